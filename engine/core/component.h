@@ -1,0 +1,76 @@
+#pragma once
+// A component: behaviour attached to a scene object. The engine calls its hooks in the
+// frame order of Engine::Frame():
+//   awake        creation (at instantiation; for a scene load, before any start)
+//   onEnable / onDisable   when it becomes active and enabled / stops being so
+//   start        first frame, before its first update (objects made during a frame
+//                start on the next one)
+//   fixedUpdate  each physics step, before the world steps
+//   onContactBegin / onContactEnd / onTriggerEnter   after the step, from a buffer
+//   update       frame tick, only while enabled on an active object
+//   onDestroy    at the end of the frame in which its object was destroyed
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/core/contact.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Scene;
+class Engine;
+
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    Scene& scene() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    bool isActiveAndEnabled() const;
+
+    // Routines, named as the game's code has always called them.
+    void StartCoroutine(Routine routine);
+    // Starts a routine registered under this name; false (and a log line) when none is.
+    bool StartCoroutine(const std::string& name);
+    void StopAllCoroutines();
+    int runningRoutines() const;
+
+    // Class name without namespace, for diagnostics ("GameController").
+    virtual std::string typeName() const;
+
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void fixedUpdate() {}
+    virtual void onContactBegin(const Contact2D&) {}
+    virtual void onContactEnd(const Contact2D&) {}
+    virtual void onTriggerEnter(const Contact2D&) {}
+    virtual void onDestroy() {}
+
+protected:
+    // Makes StartCoroutine(name) work for a routine taking no arguments.
+    void registerRoutine(const std::string& name, std::function<Routine()> make);
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableSent_ = false;  // onEnable delivered and not yet undone by onDisable
+    uint64_t createdFrame_ = 0;
+    std::map<std::string, std::function<Routine()>> namedRoutines_;
+};
+
+}  // namespace engine

@@ -1,0 +1,210 @@
+#include "engine/core/scene.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Scene::Scene(Time& time) : time_(time), routines_(time) {}
+
+Scene::~Scene() {
+    // Tear down without hooks: the game is gone, only memory is left to free.
+    for (auto& o : objects_) o->transform().children_.clear();
+}
+
+GameObject* Scene::createObject(const std::string& name, GameObject* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, name));
+    GameObject* o = objects_.back().get();
+    if (parent) o->transform().setParent(parent, false);
+    return o;
+}
+
+GameObject* Scene::instantiate(const ObjectTemplate& prototype, Vec3 position, float rotation,
+                               GameObject* parent) {
+    BuildScope scope(*this);
+    GameObject* root = createObject(prototype.name, parent);
+    if (prototype.build) prototype.build(*root);
+    root->transform().setPosition(position);
+    root->transform().setRotation(rotation);
+    return root;
+}
+
+void Scene::endBuild() {
+    if (--buildDepth_ > 0) return;
+    // Creation hooks may instantiate more; those join the end of this same list.
+    for (size_t i = 0; i < pendingCreate_.size(); ++i) {
+        Component* c = pendingCreate_[i];
+        if (c->isBeingDestroyed()) continue;
+        if (c->gameObject().activeInHierarchy()) createComponent(*c);
+    }
+    pendingCreate_.clear();
+}
+
+bool Scene::visible(const Component& c) {
+    return !c.isBeingDestroyed() && c.gameObject().activeInHierarchy() && !c.gameObject().isBeingDestroyed();
+}
+
+void Scene::componentAdded(Component& c) {
+    c.createdFrame_ = time_.frameCount;
+    components_.push_back(&c);
+    if (buildDepth_ > 0)
+        pendingCreate_.push_back(&c);
+    else if (c.gameObject().activeInHierarchy())
+        createComponent(c);
+}
+
+// Creation hook, then the enable hook when it is enabled: once per component.
+void Scene::createComponent(Component& c) {
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.awake();
+    }
+    if (c.enabled_ && !c.enableSent_ && c.gameObject().activeInHierarchy() && !c.isBeingDestroyed()) {
+        c.enableSent_ = true;
+        c.onEnable();
+    }
+}
+
+void Scene::activeChanged(Component& c, bool active) {
+    if (active) {
+        bool waitingForBuild = buildDepth_ > 0 &&
+                               std::find(pendingCreate_.begin(), pendingCreate_.end(), &c) != pendingCreate_.end();
+        if (!waitingForBuild) createComponent(c);
+    } else if (c.enableSent_) {
+        c.enableSent_ = false;
+        c.onDisable();
+    }
+}
+
+void Scene::setEnabled(Component& c, bool on) {
+    if (c.enabled_ == on) return;
+    c.enabled_ = on;
+    if (on) {
+        if (c.awoken_ && c.gameObject().activeInHierarchy() && !c.enableSent_) {
+            c.enableSent_ = true;
+            c.onEnable();
+        }
+    } else if (c.enableSent_) {
+        c.enableSent_ = false;
+        c.onDisable();
+    }
+}
+
+// --- destroying ------------------------------------------------------------------
+
+void Scene::destroy(GameObject* object, float delaySeconds) {
+    if (!object || object->isBeingDestroyed()) return;
+    if (delaySeconds > 0) {
+        delayed_.push_back({Handle<GameObject>(object), time_.time + delaySeconds});
+        return;
+    }
+    markForDestroy(*object);
+    toDestroy_.push_back(object);
+}
+
+void Scene::destroy(Component* component) {
+    if (!component || component->isBeingDestroyed()) return;
+    component->destroying_ = true;
+    componentsToDestroy_.push_back(component);
+}
+
+void Scene::markForDestroy(GameObject& o) {
+    o.destroying_ = true;
+    for (auto& c : o.components_) c->destroying_ = true;
+    for (GameObject* child : o.transform().children()) markForDestroy(*child);
+}
+
+void Scene::dontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    while (object->transform().parent()) object = object->transform().parent();
+    object->persistent_ = true;
+}
+
+void Scene::destroyComponentNow(Component& c) {
+    if (c.enableSent_) {
+        c.enableSent_ = false;
+        c.onDisable();
+    }
+    if (c.awoken_) {
+        c.awoken_ = false;  // so a second request for the same object runs no hook twice
+        c.onDestroy();
+    }
+    routines_.stopAll(c);
+}
+
+void Scene::destroyNow(GameObject& o) {
+    // Children first, so a parent's destroy hook still finds an intact self.
+    std::vector<GameObject*> children = o.transform().children();
+    for (GameObject* child : children) destroyNow(*child);
+    for (size_t i = 0; i < o.components_.size(); ++i) destroyComponentNow(*o.components_[i]);
+}
+
+void Scene::processDestroys() {
+    for (auto& d : delayed_)
+        if (GameObject* o = d.object.get(); o && time_.time + 1e-7 >= d.due) destroy(o);
+    std::erase_if(delayed_, [&](const Delayed& d) { return !d.object || d.object->isBeingDestroyed(); });
+
+    if (toDestroy_.empty() && componentsToDestroy_.empty()) return;
+    // Destroy hooks may destroy more; keep going until nothing is left.
+    while (!toDestroy_.empty() || !componentsToDestroy_.empty()) {
+        std::vector<GameObject*> objects;
+        objects.swap(toDestroy_);
+        std::vector<Component*> comps;
+        comps.swap(componentsToDestroy_);
+        for (Component* c : comps)
+            if (!c->gameObject().isBeingDestroyed()) destroyComponentNow(*c);
+        for (GameObject* o : objects) destroyNow(*o);
+        for (GameObject* o : objects)
+            if (GameObject* parent = o->transform().parent()) {
+                auto& siblings = parent->transform().children_;
+                std::erase(siblings, o);
+                o->transform().parent_ = nullptr;
+            }
+    }
+    std::erase_if(components_, [](Component* c) { return c->isBeingDestroyed(); });
+    std::erase_if(pendingCreate_, [](Component* c) { return c->isBeingDestroyed(); });
+    for (auto& o : objects_)
+        if (!o->isBeingDestroyed())
+            std::erase_if(o->components_, [](const auto& c) { return c->isBeingDestroyed(); });
+    std::erase_if(objects_, [](const auto& o) { return o->isBeingDestroyed(); });
+}
+
+void Scene::unloadAllButPersistent() {
+    for (auto& o : objects_)
+        if (!o->transform().parent() && !o->persistent_ && !o->isBeingDestroyed()) destroy(o.get());
+    processDestroys();
+}
+
+// --- phases ----------------------------------------------------------------------
+
+template <class F>
+void Scene::walk(F&& hook) {
+    // Only what existed when the walk began; additions wait for the next frame.
+    size_t n = components_.size();
+    for (size_t i = 0; i < n && i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (!c->started_ || !c->enabled_ || c->isBeingDestroyed()) continue;
+        if (!c->gameObject().activeInHierarchy() || c->gameObject().isBeingDestroyed()) continue;
+        hook(*c);
+    }
+}
+
+void Scene::runStarts() {
+    size_t n = components_.size();
+    for (size_t i = 0; i < n && i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->started_ || !c->awoken_ || !c->enabled_ || c->isBeingDestroyed()) continue;
+        if (!c->gameObject().activeInHierarchy() || c->createdFrame_ >= time_.frameCount) continue;
+        c->started_ = true;
+        c->start();
+    }
+}
+
+void Scene::runFixedUpdates() {
+    walk([](Component& c) { c.fixedUpdate(); });
+}
+
+void Scene::runUpdates() {
+    walk([](Component& c) { c.update(); });
+}
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+// A platform service plugged into the frame loop (input, physics, preference store,
+// renderer, audio). The core calls them at their places in Engine::Frame() and knows
+// nothing else about them.
+namespace engine {
+
+class Engine;
+
+class Subsystem {
+public:
+    virtual ~Subsystem() = default;
+    virtual void beginFrame(Engine&) {}               // 1. read input
+    virtual void physicsStep(Engine&, float) {}        // 3. after the physics-step hooks
+    virtual void afterUpdate(Engine&) {}               // between frame ticks and routines
+    virtual void endFrame(Engine&) {}                  // after deferred work (store writes)
+    virtual void render(Engine&) {}                    // 7. draw, when drawing is on
+    virtual void sceneUnloaded(Engine&) {}             // a scene switch has removed objects
+};
+
+}  // namespace engine
