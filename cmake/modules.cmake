@@ -20,7 +20,7 @@ function(velmora_module name dir)
     target_link_libraries(test_${name} PRIVATE ${name} ${M_TEST_DEPS} GTest::gtest GTest::gtest_main)
     gtest_discover_tests(test_${name}
       PROPERTIES TIMEOUT 120
-                 ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;VELMORA_BIN=$<TARGET_FILE:velmora>;VELMORA_SOURCE=${CMAKE_SOURCE_DIR}"
+                 ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;VELMORA_BIN=${CMAKE_BINARY_DIR}/app/velmora;VELMORA_SOURCE=${CMAKE_SOURCE_DIR}"
       DISCOVERY_TIMEOUT 30)
   endif()
 endfunction()

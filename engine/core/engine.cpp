@@ -11,7 +11,8 @@ Engine* g_current = nullptr;
 
 // The bar should be seen to move even where building a scene takes no time at all:
 // a background load takes four frames to reach the 0.9 at which it waits.
-constexpr float kLoadStep = 0.225f;
+// Literal steps, not a running sum, so the hold is 0.9f exactly and callers may compare.
+constexpr float kLoadSteps[] = {0.225f, 0.45f, 0.675f, 0.9f};
 constexpr float kLoadHold = 0.9f;
 }  // namespace
 
@@ -127,8 +128,11 @@ void Engine::advanceLoads() {
     if (loads_.empty()) return;
     auto load = loads_.front();
     if (load->progress < kLoadHold) {
-        load->progress = std::min(kLoadHold, load->progress + kLoadStep);
-        if (load->progress > kLoadHold - 1e-4f) load->progress = kLoadHold;
+        for (float stepValue : kLoadSteps)
+            if (stepValue > load->progress) {
+                load->progress = stepValue;
+                break;
+            }
         return;
     }
     if (!load->allowSceneActivation) return;

@@ -208,3 +208,26 @@ void Scene::runUpdates() {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+GameObject* Scene::find(const std::string& name) const {
+    for (auto& o : objects_)
+        if (o->name() == name && o->activeInHierarchy() && !o->isBeingDestroyed()) return o.get();
+    return nullptr;
+}
+
+GameObject* Scene::findIncludingInactive(const std::string& name) const {
+    for (auto& o : objects_)
+        if (o->name() == name && !o->isBeingDestroyed()) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::findGameObjectsWithTag(const std::string& tag) const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (o->tag() == tag && o->activeInHierarchy() && !o->isBeingDestroyed()) out.push_back(o.get());
+    return out;
+}
+
+}  // namespace engine
