@@ -11,6 +11,7 @@ class Waits : public Component {
 public:
     std::vector<uint64_t> resumedAt;
     int steps = 0;
+    static inline int totalSteps = 0;  // outlives the component
     Waits() { registerRoutine("named", [this] { return wait(0.5f); }); }
     Routine wait(float s) {
         co_await WaitForSeconds{s};
@@ -23,6 +24,7 @@ public:
     Routine forever() {
         for (;;) {
             ++steps;
+            ++totalSteps;
             co_await NextFrame{};
         }
     }
@@ -98,11 +100,11 @@ TEST_F(RoutineTest, RoutineOfADestroyedOwnerNeverResumes) {
     w->StartCoroutine(w->wait(0.05f));
     EXPECT_EQ(w->runningRoutines(), 2);
     engine.runFrames(1);
-    int steps = w->steps;
+    int steps = Waits::totalSteps;
     Handle<Waits> h(w);
     engine.scene().destroy(&w->gameObject());
     engine.runFrames(1);  // the routine phase of this frame comes before the destroy
-    EXPECT_EQ(w->steps, steps) << "asked to go: no more resumes, even in the same frame";
+    EXPECT_EQ(Waits::totalSteps, steps) << "asked to go: no more resumes, even in the same frame";
     EXPECT_FALSE(h);
     EXPECT_EQ(engine.scene().routines().size(), 0) << "frames freed with the owner";
 }
