@@ -1,0 +1,28 @@
+#pragma once
+// Values that live for the whole run of the process; a scene change does not reset
+// them. Declared in this order on purpose: it is the order the game has always had.
+// Only the statics are used; the component itself has no behaviour.
+#include <string>
+
+#include "engine/core/component.h"
+
+namespace game {
+
+class GlobalValue : public engine::Component {
+public:
+    static inline bool isSound = true;                     // kept, read by nothing
+    static inline bool isMusic = true;                     // kept, read by nothing
+    static inline std::string levelReached = "levelReached";  // key text of the highest level
+    static inline std::string totalScore = "totalScore";   // kept, not used as a key
+    static inline std::string perfectLevel = "perfectLevel";  // kept, not used as a key
+    static inline int levelno = 0;                         // level just cleared, then the new highest
+    static inline int totalStarGot = 0;
+    static inline int totalScoreGot = 0;
+    static inline bool isstore = false;  // video reward earned on the home screen
+    static inline bool isgamem = false;  // video reward earned in a level
+
+    // Tests start every case from a fresh run.
+    static void resetForTests();
+};
+
+}  // namespace game
