@@ -1,0 +1,82 @@
+#pragma once
+// The preference store: everything the game remembers between runs, as typed int, float
+// and string values under exact (case-sensitive) keys. One value per key; writing a key
+// with another kind replaces it, and reading it as the wrong kind yields the default.
+//
+// Changes live in memory and go to DIR/prefs.json at the end of every frame in which
+// something changed, or at once on flush(). A write never leaves a half-written file:
+// temp file, fsync, rename over prefs.json, fsync the folder. A file that does not read
+// as preferences is kept aside as prefs.json.broken-<unix time> and the game starts from
+// defaults.
+//
+// Without open() the store is in memory only (logic tests): nothing touches the disk.
+// Not thread-safe: use it from the main thread.
+#include <filesystem>
+#include <map>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class PrefStore {
+public:
+    PrefStore() = default;
+    // Writes out unsaved changes, so a clean shutdown loses nothing even without flush().
+    ~PrefStore();
+    PrefStore(const PrefStore&) = delete;
+    PrefStore& operator=(const PrefStore&) = delete;
+
+    // Loads DIR/prefs.json, creating DIR if needed; every earlier value is dropped. A broken
+    // file is kept aside and still counts as success (the store starts on defaults). Returns
+    // false, logged, only when the folder cannot be made or the file cannot be read; the
+    // store then stays in memory, so an unreadable file is never overwritten.
+    bool open(const std::filesystem::path& dir);
+    // SDL's per-user data folder for the game (created by SDL); empty if SDL has none.
+    static std::filesystem::path defaultFolder();
+
+    int getInt(const std::string& key, int def = 0) const;
+    void setInt(const std::string& key, int value);
+    float getFloat(const std::string& key, float def = 0) const;
+    void setFloat(const std::string& key, float value);
+    std::string getString(const std::string& key, const std::string& def = "") const;
+    void setString(const std::string& key, const std::string& value);
+    // For tests and tools; the game itself never asks.
+    bool hasKey(const std::string& key) const;
+
+    // Writes now if anything is unsaved. True when the current values are on disk; false
+    // in memory mode or when the write failed (the store stays dirty and retries at the
+    // next change or flush).
+    bool flush();
+    // Called once per frame by the frame loop; a flag test when nothing changed.
+    void endOfFrame() {
+        if (changedSinceAttempt_) writeOut();
+    }
+    // Something has changed since the last successful write.
+    bool dirty() const { return dirty_; }
+
+    // Every key in key order with its value in file form: {"int": 3}, {"float": 0.5},
+    // {"string": "x"}; non-finite floats appear as {"float": "inf"} / "-inf" / "nan".
+    std::vector<std::pair<std::string, nlohmann::json>> dump() const;
+
+    const std::filesystem::path& folder() const { return dir_; }
+
+private:
+    using Value = std::variant<int, float, std::string>;
+
+    template <typename T>
+    T get(const std::string& key, const T& def) const;
+    void set(const std::string& key, Value value);
+    bool writeOut();
+
+    std::map<std::string, Value> values_;
+    std::filesystem::path dir_;  // empty: memory only
+    bool dirty_ = false;
+    bool changedSinceAttempt_ = false;
+    bool failing_ = false;  // inside a streak of failed writes, already logged
+};
+
+}  // namespace engine
