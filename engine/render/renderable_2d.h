@@ -1,0 +1,54 @@
+#pragma once
+// Base of everything drawn in the world (sprites, line strips): where it sorts, and how
+// it draws through the camera. The renderer draws every shown renderable of the scene
+// ordered by (sorting layer, order in layer, depth, creation order). Depth is the world
+// z: with equal layer and order, the farther one (larger z, the camera looks along +z)
+// is drawn first, so z keeps working as draw depth inside one order value.
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Camera;
+class Draw2D;
+class Scene;
+
+// An axis-aligned box in world units.
+struct Bounds {
+    Vec3 min{}, max{};
+    Vec3 center() const { return (min + max) * 0.5f; }
+    Vec3 size() const { return max - min; }
+    Vec3 extents() const { return size() * 0.5f; }
+    bool contains(Vec2 p) const {
+        return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+    }
+};
+
+class Renderable2D : public Component {
+  public:
+    const std::string& sortingLayer() const { return sortingLayer_; }
+    // A name that is not a sorting layer is kept (it may be defined later) and logged;
+    // until then the renderable sorts with "Default".
+    void setSortingLayer(const std::string& name);
+    int sortingOrder() const { return sortingOrder_; }
+    void setSortingOrder(int order) { sortingOrder_ = order; }
+
+    // Shown: enabled on an active object.
+    bool isShown() const { return isActiveAndEnabled() && !isBeingDestroyed(); }
+
+    // World-space box of what it draws.
+    virtual Bounds bounds() const = 0;
+    virtual void draw(Draw2D& draw, const Camera& camera) const = 0;
+
+  private:
+    std::string sortingLayer_ = "Default";
+    int sortingOrder_ = 0;
+};
+
+// The shown renderables of a scene, back to front.
+std::vector<Renderable2D*> worldDrawOrder(const Scene& scene);
+
+}  // namespace engine

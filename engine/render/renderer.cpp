@@ -1,0 +1,266 @@
+#include "engine/render/renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/render/camera.h"
+#include "engine/render/draw_2d.h"
+#include "engine/render/image_io.h"
+#include "engine/render/logical_canvas.h"
+#include "engine/render/renderable_2d.h"
+#include "engine/render/screen_layer.h"
+#include "engine/render/text_cache.h"
+#include "engine/render/texture_cache.h"
+
+namespace engine {
+namespace {
+
+// Textures of sprites not drawn for this many frames (10 s at 60 fps) are freed.
+constexpr uint64_t kTextureIdleFrames = 600;
+// Shown where no camera is: a deep blue rather than black, so a missing camera reads as
+// "no world" and not as a broken frame.
+constexpr Color kNoCameraColor{0.08f, 0.1f, 0.16f, 1};
+
+void drawBackground(Draw2D& d, const Camera* cam) {
+    if (!cam) {
+        d.clear(kNoCameraColor);
+        return;
+    }
+    d.clear(cam->backgroundTop());
+    if (cam->backgroundTop() != cam->backgroundBottom())
+        d.gradientRect({0, 0, kCanvasWidth, kCanvasHeight}, cam->backgroundTop(),
+                       cam->backgroundBottom());
+}
+
+std::vector<ScreenLayer*> layersInOrder(const Scene& scene) {
+    std::vector<ScreenLayer*> layers;
+    for (ScreenLayer* l : scene.findObjectsOfType<ScreenLayer>())
+        if (l->enabled()) layers.push_back(l);
+    std::stable_sort(layers.begin(), layers.end(), [](const ScreenLayer* a, const ScreenLayer* b) {
+        return a->layerOrder() < b->layerOrder();
+    });
+    return layers;
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::create(const RendererOptions& options) {
+    std::unique_ptr<Renderer> r(new Renderer());
+    if (!r->open(options)) return nullptr;
+    return r;
+}
+
+bool Renderer::open(const RendererOptions& o) {
+    headless_ = o.headless;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (headless_ && !std::getenv("SDL_VIDEODRIVER"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    videoInit_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!videoInit_ && !headless_) {
+        LogError(std::string("renderer: SDL video does not start: ") + SDL_GetError());
+        return false;
+    }
+    if (!(headless_ ? openHeadless() : openWindow(o))) return false;
+
+    if (!makeCanvas(1)) return false;
+    textures_ = std::make_unique<TextureCache>(renderer_);
+    text_ = std::make_unique<TextCache>(renderer_, o.fontPath);
+    return true;
+}
+
+bool Renderer::openHeadless() {
+    if (videoInit_) {
+        // The software renderer draws straight into the window's memory surface; without
+        // this SDL would route that surface through an OpenGL texture first.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        window_ = SDL_CreateWindow("Velmora", 0, 0, kCanvasWidth, kCanvasHeight, SDL_WINDOW_HIDDEN);
+        if (window_)
+            renderer_ =
+                SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        if (renderer_) return true;
+        Log(std::string("renderer: no offscreen window (") + SDL_GetError() +
+            "); drawing into memory instead");
+        if (window_) SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32,
+                                              SDL_PIXELFORMAT_ARGB8888);
+    if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) {
+        LogError(std::string("renderer: no software renderer: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool Renderer::openWindow(const RendererOptions& o) {
+    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               o.windowWidth, o.windowHeight,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        LogError(std::string("renderer: no window: ") + SDL_GetError());
+        return false;
+    }
+    if (o.softwareRenderer) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    } else {
+        Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
+                       (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        renderer_ = SDL_CreateRenderer(window_, -1, flags);
+        if (!renderer_)
+            Log(std::string("renderer: no accelerated renderer (") + SDL_GetError() +
+                "); using software");
+    }
+    if (!renderer_)
+        renderer_ =
+            SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_) {
+        LogError(std::string("renderer: no renderer for the window: ") + SDL_GetError());
+        return false;
+    }
+    SDL_RenderSetLogicalSize(renderer_, kCanvasWidth, kCanvasHeight);
+    return true;
+}
+
+bool Renderer::makeCanvas(float scale) {
+    int w = static_cast<int>(std::lround(kCanvasWidth * scale)),
+        h = static_cast<int>(std::lround(kCanvasHeight * scale));
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) {
+        LogError("renderer: no " + std::to_string(w) + "x" + std::to_string(h) +
+                 " render target: " + SDL_GetError());
+        return false;
+    }
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    if (canvas_) SDL_DestroyTexture(canvas_);
+    canvas_ = t;
+    canvasScale_ = scale;
+    return true;
+}
+
+void Renderer::fitCanvasToWindow() {
+    if (headless_ || !window_) return;
+    int ow = 0, oh = 0;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0 || ow <= 0 || oh <= 0) return;
+    float fit =
+        std::min(static_cast<float>(ow) / kCanvasWidth, static_cast<float>(oh) / kCanvasHeight);
+    float scale = std::clamp(std::round(fit * 4) / 4, 1.f, 3.f);
+    // A failed resize keeps the old canvas; the frame is drawn all the same.
+    if (scale != canvasScale_) makeCanvas(scale);
+}
+
+Renderer::~Renderer() {
+    text_.reset();
+    textures_.reset();
+    if (canvas_) SDL_DestroyTexture(canvas_);
+    if (shot_) SDL_DestroyTexture(shot_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Renderer::render(Engine& engine) {
+    fitCanvasToWindow();
+    drawFrame(engine.scene());
+    present();
+}
+
+void Renderer::drawFrame(const Scene& scene) {
+    SDL_SetRenderTarget(renderer_, canvas_);
+    SDL_RenderSetScale(renderer_, canvasScale_, canvasScale_);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    Draw2D d(renderer_, *textures_, *text_, canvasScale_);
+    const Camera* cam = Camera::mainIn(scene);
+    drawBackground(d, cam);
+    if (cam)
+        for (Renderable2D* r : worldDrawOrder(scene)) r->draw(d, *cam);
+    for (ScreenLayer* layer : layersInOrder(scene)) {
+        layer->drawLayer(d);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    ++framesDrawn_;
+    textures_->nextFrame();
+    if (framesDrawn_ % kTextureIdleFrames == 0) textures_->sweep(kTextureIdleFrames);
+}
+
+void Renderer::present() {
+    if (headless_) return;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+Image Renderer::readPixels() {
+    if (framesDrawn_ == 0)
+        if (Engine* e = Engine::currentOrNull()) drawFrame(e->scene());
+    Image img;
+    img.w = kCanvasWidth;
+    img.h = kCanvasHeight;
+    img.rgba.resize(static_cast<size_t>(img.w) * img.h * 4);
+    SDL_Texture* source = canvas_;
+    if (canvasScale_ != 1) {
+        // A canvas drawn larger for the screen is filtered down to the logical size.
+        if (!shot_) {
+            shot_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                      kCanvasWidth, kCanvasHeight);
+        }
+        if (!shot_) {
+            LogError(std::string("renderer: no 1280x720 target to read the canvas through: ") +
+                     SDL_GetError());
+            return {};
+        }
+        SDL_SetRenderTarget(renderer_, shot_);
+        SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+        source = shot_;
+    }
+    SDL_SetRenderTarget(renderer_, source);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(),
+                             img.w * 4) != 0) {
+        LogError(std::string("renderer: cannot read the canvas back: ") + SDL_GetError());
+        return {};
+    }
+    // The canvas is opaque; blending leaves alpha slightly below 255 here and there.
+    for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+    return img;
+}
+
+bool Renderer::screenshot(const std::string& path) {
+    Image img = readPixels();
+    if (img.empty()) {
+        LogError("screenshot " + path + ": nothing to save");
+        return false;
+    }
+    return savePng(img, path);
+}
+
+Vec2 Renderer::windowToLogical(Vec2 p) const {
+    if (headless_ || !window_) return p;
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    // The output size SDL reports is the current target's; the window's is wanted.
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    if (target) SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    if (target) SDL_SetRenderTarget(renderer_, target);
+    if (ww <= 0 || wh <= 0 || ow <= 0 || oh <= 0) return p;
+    // Window points to output pixels (high-DPI), then undo the letterbox.
+    float px = p.x * ow / ww, py = p.y * oh / wh;
+    float scale =
+        std::min(static_cast<float>(ow) / kCanvasWidth, static_cast<float>(oh) / kCanvasHeight);
+    float offX = (ow - kCanvasWidth * scale) * 0.5f, offY = (oh - kCanvasHeight * scale) * 0.5f;
+    return {(px - offX) / scale, (py - offY) / scale};
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+// Sprites: a picture with the numbers that say how it is drawn, registered by name so
+// game code and level builders refer to art by name ("ball/3", "bottle/B2").
+//
+// A sprite keeps its pixels; the GPU texture is made by the renderer on first use (and
+// made again by a later renderer), so scenes can be built and tested without a display.
+// Replacing a sprite under the same name is allowed: components that hold the name see
+// the new one on their next draw, holders of the old pointer keep the old picture.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/painter.h"
+
+namespace engine {
+
+struct Sprite {
+    std::string name;
+    Image image;
+    // Pixels of the image per world unit; the world size is the pixel size divided by it.
+    // UI sprites use it as pixels per canvas unit (their native size on the canvas).
+    float pixelsPerUnit = 100;
+    // The point of the image that sits on the object's position, as a fraction of the
+    // image from its top-left corner, y down: (0.5, 0.5) centre, (0.5, 1) bottom middle.
+    Vec2 pivot{0.5f, 0.5f};
+    // Nine-slice border in image pixels (all four sides); 0 scales the image as a whole.
+    int sliceBorder = 0;
+    // Unique for the run, so a texture cache never mistakes a replaced sprite for its
+    // successor.
+    uint64_t id = 0;
+
+    int pixelWidth() const { return image.w; }
+    int pixelHeight() const { return image.h; }
+    Vec2 worldSize() const { return {image.w / pixelsPerUnit, image.h / pixelsPerUnit}; }
+};
+
+using SpritePtr = std::shared_ptr<const Sprite>;
+
+class SpriteLibrary {
+  public:
+    // Registers (or replaces) a sprite. Refuses, with a log line naming the sprite, an
+    // empty name, an image whose buffer does not match its size, a pixels-per-unit that
+    // is not a positive number, a pivot outside 0..1 or a border that does not fit;
+    // returns nullptr then.
+    static SpritePtr add(const std::string& name, Image image, float pixelsPerUnit = 100,
+                         Vec2 pivot = {0.5f, 0.5f}, int sliceBorder = 0);
+    // nullptr for a name never registered (no log line: callers decide whether that is
+    // an error where they are).
+    static SpritePtr get(const std::string& name);
+    static bool has(const std::string& name) { return get(name) != nullptr; }
+    static std::vector<std::string> names();
+    static void remove(const std::string& name);
+    static void clear();
+};
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+#include "engine/render/text_cache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+// Glyphs outside this range are either unreadable or waste texture memory.
+constexpr int kMinPx = 4;
+constexpr int kMaxPx = 400;
+
+}  // namespace
+
+TextCache::TextCache(SDL_Renderer* renderer, std::string fontPath, size_t capacity)
+    : renderer_(renderer),
+      fontPath_(std::move(fontPath)),
+      capacity_(std::max<size_t>(capacity, 1)) {
+    ttfReady_ = TTF_Init() == 0;
+    if (!ttfReady_) LogError(std::string("text: SDL_ttf does not start: ") + TTF_GetError());
+}
+
+TextCache::~TextCache() {
+    for (auto& e : lru_)
+        if (e.t.texture) SDL_DestroyTexture(e.t.texture);
+    for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+    if (ttfReady_) TTF_Quit();
+}
+
+std::string TextCache::keyOf(const std::string& text, int px, int outline, int wrapWidth,
+                             HAlign align) {
+    return std::to_string(px) + '|' + std::to_string(outline) + '|' + std::to_string(wrapWidth) +
+           '|' + std::to_string(static_cast<int>(align)) + '|' + text;
+}
+
+TTF_Font* TextCache::font(int px, int outline) {
+    if (!ttfReady_ || !fontOk_) return nullptr;
+    auto key = std::make_pair(px, outline);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(fontPath_.c_str(), px);
+    if (!f) {
+        fontOk_ = false;
+        LogError("text: cannot open the font '" + fontPath_ + "': " + TTF_GetError() +
+                 "; no text is drawn");
+        return nullptr;
+    }
+    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    if (outline > 0) TTF_SetFontOutline(f, outline);
+    fonts_[key] = f;
+    return f;
+}
+
+TextCache::Texture TextCache::render(const std::string& text, int px, int outline, int wrapWidth,
+                                     HAlign align) {
+    TTF_Font* f = font(px, outline);
+    if (!f) return {};
+    const SDL_Color white{255, 255, 255, 255};
+    bool multiLine = wrapWidth > 0 || text.find('\n') != std::string::npos;
+    SDL_Surface* s = nullptr;
+    if (multiLine) {
+        TTF_SetFontWrappedAlign(f, align == HAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                   : align == HAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                            : TTF_WRAPPED_ALIGN_CENTER);
+        s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white,
+                                           static_cast<Uint32>(std::max(wrapWidth, 0)));
+    } else {
+        s = TTF_RenderUTF8_Blended(f, text.c_str(), white);
+    }
+    if (!s) {
+        LogError("text: cannot render \"" + text + "\": " + TTF_GetError());
+        return {};
+    }
+    Texture t{SDL_CreateTextureFromSurface(renderer_, s), s->w, s->h};
+    SDL_FreeSurface(s);
+    if (t.texture) {
+        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+    }
+    return t;
+}
+
+TextCache::Texture TextCache::get(const std::string& text, int px, int outline, int wrapWidth,
+                                  HAlign align) {
+    if (text.empty()) return {};
+    px = std::clamp(px, kMinPx, kMaxPx);
+    outline = std::clamp(outline, 0, px / 2);
+    std::string key = keyOf(text, px, outline, wrapWidth, align);
+    if (auto it = byKey_.find(key); it != byKey_.end()) {
+        lru_.splice(lru_.begin(), lru_, it->second);
+        return it->second->t;
+    }
+    Texture t = render(text, px, outline, wrapWidth, align);
+    if (!t.texture) return t;
+    lru_.push_front({key, t});
+    byKey_[key] = lru_.begin();
+    while (lru_.size() > capacity_) {
+        Entry& old = lru_.back();
+        SDL_DestroyTexture(old.t.texture);
+        byKey_.erase(old.key);
+        lru_.pop_back();
+    }
+    return t;
+}
+
+bool TextCache::contains(const std::string& text, int px, int outline, int wrapWidth,
+                         HAlign align) const {
+    return byKey_.count(keyOf(text, std::clamp(px, kMinPx, kMaxPx), outline, wrapWidth, align)) > 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+// Text as textures: SDL2_ttf renders each string once, white, and the texture is kept in
+// a least-recently-used cache keyed by (text, pixel size, outline, wrap width, line
+// alignment). Colour is applied when drawing (texture colour modulation), so a text
+// that changes colour, or fades, costs no new texture. A counter that changes every
+// frame makes one new entry a frame; the bound on entries keeps that from growing.
+//
+// The font is the system font found at configure time (VELMORA_FONT); a run without it
+// draws no text and says so once in the log.
+#include <cstdint>
+#include <list>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/math.h"
+#include "engine/render/draw_2d.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct _TTF_Font;
+
+namespace engine {
+
+class TextCache {
+  public:
+    static constexpr size_t kDefaultCapacity = 512;
+
+    TextCache(SDL_Renderer* renderer, std::string fontPath, size_t capacity = kDefaultCapacity);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    struct Texture {
+        SDL_Texture* texture = nullptr;  // nullptr for empty text or when no font opened
+        int w = 0, h = 0;
+    };
+    // White glyphs. outline > 0 gives the outline ring alone, `outline` pixels wider on
+    // every side than the fill of the same text. wrapWidth > 0 breaks lines at that
+    // width; line breaks in the text always break.
+    Texture get(const std::string& text, int px, int outline = 0, int wrapWidth = 0,
+                HAlign align = HAlign::Center);
+
+    bool hasFont() const { return !fontPath_.empty() && fontOk_; }
+    size_t size() const { return lru_.size(); }
+    size_t capacity() const { return capacity_; }
+    bool contains(const std::string& text, int px, int outline = 0, int wrapWidth = 0,
+                  HAlign align = HAlign::Center) const;
+
+  private:
+    struct Entry {
+        std::string key;
+        Texture t;
+    };
+    static std::string keyOf(const std::string& text, int px, int outline, int wrapWidth,
+                             HAlign align);
+    _TTF_Font* font(int px, int outline);
+    Texture render(const std::string& text, int px, int outline, int wrapWidth, HAlign align);
+
+    SDL_Renderer* renderer_;
+    std::string fontPath_;
+    size_t capacity_;
+    bool ttfReady_ = false;
+    bool fontOk_ = true;
+    std::map<std::pair<int, int>, _TTF_Font*> fonts_;
+    std::list<Entry> lru_;  // most recent first
+    std::unordered_map<std::string, std::list<Entry>::iterator> byKey_;
+};
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#include "engine/render/texture_cache.h"
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/render/sprite.h"
+
+namespace engine {
+namespace {
+
+// Two passes reach every texel that linear filtering can mix into a visible one at
+// the scales the game draws at.
+constexpr int kBleedPasses = 2;
+
+// Gives fully transparent pixels next to visible ones the average colour of those
+// neighbours. Alpha is left alone, so nothing new becomes visible.
+void bleedEdges(std::vector<uint8_t>& px, int w, int h) {
+    std::vector<uint8_t> src;
+    for (int pass = 0; pass < kBleedPasses; ++pass) {
+        // Pixels filled in this pass carry colour and so feed the next one.
+        src = px;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                size_t i = (static_cast<size_t>(y) * w + x) * 4;
+                if (src[i + 3] != 0 || (src[i] | src[i + 1] | src[i + 2]) != 0) continue;
+                int r = 0, g = 0, b = 0, n = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                        size_t j = (static_cast<size_t>(ny) * w + nx) * 4;
+                        if (src[j + 3] == 0 && (src[j] | src[j + 1] | src[j + 2]) == 0) continue;
+                        r += src[j];
+                        g += src[j + 1];
+                        b += src[j + 2];
+                        ++n;
+                    }
+                if (n == 0) continue;
+                px[i] = static_cast<uint8_t>(r / n);
+                px[i + 1] = static_cast<uint8_t>(g / n);
+                px[i + 2] = static_cast<uint8_t>(b / n);
+            }
+    }
+}
+
+}  // namespace
+
+TextureCache::~TextureCache() {
+    for (auto& [id, e] : entries_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+}
+
+SDL_Texture* TextureCache::upload(SDL_Renderer* renderer, const Image& image) {
+    std::vector<uint8_t> px = image.rgba;
+    bleedEdges(px, image.w, image.h);
+    // ARGB8888 is what every SDL renderer holds natively; the software renderer only
+    // filters linearly between textures and targets of the same format.
+    std::vector<uint8_t> argb(px.size());
+    if (SDL_ConvertPixels(image.w, image.h, SDL_PIXELFORMAT_RGBA32, px.data(), image.w * 4,
+                          SDL_PIXELFORMAT_ARGB8888, argb.data(), image.w * 4) != 0)
+        return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                       image.w, image.h);
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, argb.data(), image.w * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+SDL_Texture* TextureCache::get(const Sprite& sprite) {
+    Entry& e = entries_[sprite.id];
+    e.lastUsed = frame_;
+    if (e.texture || e.failed) return e.texture;
+    e.texture = upload(renderer_, sprite.image);
+    if (!e.texture) {
+        e.failed = true;
+        LogError("sprite '" + sprite.name + "': cannot make its texture: " + SDL_GetError());
+    }
+    return e.texture;
+}
+
+void TextureCache::sweep(uint64_t frames) {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (frame_ - it->second.lastUsed > frames) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine

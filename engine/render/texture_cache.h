@@ -1,0 +1,51 @@
+#pragma once
+// GPU textures of sprites for one SDL renderer, made on first use. A texture that has
+// not been drawn for a while (a sprite replaced under its name, art of a scene left
+// behind) is freed by sweep() and made again should it be drawn later.
+//
+// Uploads bleed the colour of every visible edge pixel into its fully transparent
+// neighbours (alpha stays 0): linear filtering then blends edges with the sprite's own
+// colour instead of the black that transparent pixels carry, so scaled sprites get no
+// dark fringe. (Premultiplied alpha would do the same, but SDL's software renderer,
+// which headless runs use, has no premultiplied blend mode.)
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+struct Sprite;
+struct Image;
+
+class TextureCache {
+  public:
+    explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // nullptr when SDL cannot make the texture (logged once per sprite).
+    SDL_Texture* get(const Sprite& sprite);
+    // Frees textures not drawn during the last `frames` calls of nextFrame().
+    void sweep(uint64_t frames);
+    void nextFrame() { ++frame_; }
+    size_t size() const { return entries_.size(); }
+
+    // An SDL texture (blend mode blend, linear filtering) holding the image.
+    static SDL_Texture* upload(SDL_Renderer* renderer, const Image& image);
+
+  private:
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        uint64_t lastUsed = 0;
+        bool failed = false;
+    };
+    SDL_Renderer* renderer_;
+    std::unordered_map<uint64_t, Entry> entries_;
+    uint64_t frame_ = 0;
+};
+
+}  // namespace engine
