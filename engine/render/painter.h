@@ -2,7 +2,8 @@
 // A small CPU raster painter for the art the game draws by code at start-up.
 //
 // Coordinates are pixels, x right and y down, with pixel (x, y) covering the square
-// [x, x+1) x [y, y+1) and sampled at its centre. Every shape first becomes a Mask (an
+// [x, x+1) x [y, y+1) and sampled at its centre. Angles are degrees; with y down, a
+// positive angle turns clockwise on screen. Every shape first becomes a Mask (an
 // anti-aliased coverage map over a pixel box), so shapes can be clipped, combined,
 // grown and blurred before they are painted with a Paint (solid colour, gradient or a
 // function of position). The painter keeps premultiplied float colour while drawing, so
@@ -53,14 +54,11 @@ public:
     float& ref(int x, int y) { return v_[static_cast<size_t>((y - y0_) * w_ + (x - x0_))]; }
     // Coverage of row y (which must be inside the box), indexed from x0().
     const float* row(int y) const { return &v_[static_cast<size_t>((y - y0_) * w_)]; }
-    // Largest coverage anywhere; 0 for an empty mask.
-    float peak() const;
 
     // In-place combinations; each returns *this so they chain.
     Mask& intersect(const Mask& other);  // a * b, box shrinks to the overlap
     Mask& subtract(const Mask& other);   // a * (1 - b)
     Mask& unite(const Mask& other);      // a + b - a b, box grows to hold both
-    Mask& scale(float k);                // every coverage times k, clamped to 1
 
     // Gaussian-like blur (three box passes); sigma in pixels. The box grows to hold it.
     Mask blurred(float sigma) const;

@@ -14,12 +14,6 @@ float Mask::at(int x, int y) const {
     return v_[static_cast<size_t>((y - y0_) * w_ + (x - x0_))];
 }
 
-float Mask::peak() const {
-    float best = 0;
-    for (float v : v_) best = std::max(best, v);
-    return best;
-}
-
 Mask& Mask::intersect(const Mask& other) {
     int nx0 = std::max(x0_, other.x0_), ny0 = std::max(y0_, other.y0_);
     int nx1 = std::min(x0_ + w_, other.x0_ + other.w_), ny1 = std::min(y0_ + h_, other.y0_ + other.h_);
@@ -48,11 +42,6 @@ Mask& Mask::unite(const Mask& other) {
             out.ref(x, y) = a + b - a * b;
         }
     *this = std::move(out);
-    return *this;
-}
-
-Mask& Mask::scale(float k) {
-    for (float& v : v_) v = std::clamp(v * k, 0.f, 1.f);
     return *this;
 }
 

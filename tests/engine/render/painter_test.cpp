@@ -220,6 +220,36 @@ TEST(PainterGradient, StopsInAnyOrder) {
     EXPECT_EQ(g.at({-3, 0}), (Color{1, 0, 0, 1}));
 }
 
+TEST(PainterGradient, CustomPaintIsSampledAtPixelCentres) {
+    Painter p(4, 1);
+    p.fill(roundRect({0, 0, 4, 1}, 0), Paint::custom([](Vec2 q) { return Color{q.x / 4, 0, 0, 1}; }));
+    Image img = p.image();
+    EXPECT_EQ(img.pixel(0, 0).r, 32);   // centre 0.5 -> 0.125
+    EXPECT_EQ(img.pixel(3, 0).r, 223);  // centre 3.5 -> 0.875
+}
+
+TEST(PainterShadow, FallsBesideTheShapeAndNotOverIt) {
+    Painter p(40, 40);
+    Mask square = roundRect({10, 10, 12, 12}, 0);
+    p.fill(square, Color{1, 0, 0, 1});
+    p.dropShadow(square, {5, 5}, 1.5f, Color{0, 0, 0, 0.6f}, Blend::Behind);
+    Image img = p.image();
+    EXPECT_EQ(img.pixel(15, 15), (Px{255, 0, 0, 255}));
+    EXPECT_EQ(img.pixel(23, 23), (Px{0, 0, 0, 153}));  // inside the moved copy, past the blur's reach
+    EXPECT_EQ(img.pixel(6, 6).a, 0);
+    EXPECT_GT(img.pixel(14, 24).a, 0);         // below the square
+}
+
+TEST(PainterShadow, GlowSurroundsTheShape) {
+    Painter p(40, 40);
+    Mask dot = circle({20, 20}, 6);
+    p.glow(dot, 3, Color{1, 1, 0, 1});
+    Image img = p.image();
+    EXPECT_GT(img.pixel(28, 20).a, 0);
+    EXPECT_LT(img.pixel(28, 20).a, img.pixel(24, 20).a);
+    EXPECT_EQ(img.pixel(0, 0).a, 0);
+}
+
 TEST(PainterMask, CombinationsAtAPixel) {
     Mask a = roundRect({0, 0, 10, 10}, 0), b = roundRect({5, 0, 10, 10}, 0);
     EXPECT_EQ(Mask(a).intersect(b).at(2, 2), 0.f);

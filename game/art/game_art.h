@@ -1,0 +1,71 @@
+#pragma once
+// Every sprite of the game, painted by code when the game starts: no art files to keep
+// in sync. Each sprite carries how it is meant to be drawn: world sprites have a size in
+// metres (the world camera shows 10 m of height), UI sprites a size in units of the
+// 1280 x 720 UI canvas. The whole catalogue is about 0.4 s of work for one core, spread
+// over eight threads (about 0.15 s on a desktop; art_test prints the figure); art()
+// paints it once, on first use, and keeps it for the run.
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/painter.h"
+
+namespace game {
+
+enum class ArtSpace { World, Ui };
+
+struct ArtSprite {
+    std::string name;
+    engine::Image image;  // straight-alpha RGBA8, see engine::Image
+    // The point that sits on the object's position, as a fraction of the image from its
+    // top-left corner: (0.5, 0.5) is the centre, (0.5, 1) the middle of the bottom edge.
+    engine::Vec2 pivot{0.5f, 0.5f};
+    ArtSpace space = ArtSpace::World;
+    // Drawn size of the whole image: metres for World, UI canvas units for Ui.
+    engine::Vec2 size;
+    // Where this sprite's pivot sits relative to its owner's pivot, in the same units
+    // (world: x right, y up). Shards relative to their bottle, sling arms to each other.
+    engine::Vec2 offset;
+    // Stretching: columns this wide at the left and right, and rows this tall at the top
+    // and bottom, keep their size while the middle stretches (nine-slice). 0 on an axis
+    // means that axis scales as a whole, so a plank with only sliceX is a three-slice.
+    int sliceX = 0;
+    int sliceY = 0;
+    // Reaches the image edges on purpose (backgrounds, tiles that repeat side by side);
+    // every other sprite has transparent corners.
+    bool edgeToEdge = false;
+};
+
+// Pixels per metre of the world sprites: about twice what a 720-pixel-tall screen
+// shows, so a 1440-pixel phone still draws them at one texel per pixel.
+inline constexpr float kWorldPixelsPerMetre = 160.f;
+
+inline constexpr int kBallLooks = 10;  // looks 0..9; the store sells 1..9
+
+// Paints every sprite, the same pixels on every run. Names are unique and the order is
+// stable: balls, bottles with their shards, scenery, props, panels, buttons, UI bits.
+std::vector<ArtSprite> paintAllArt();
+
+// The catalogue, painted on first use and kept for the run.
+const ArtSprite* findArt(const std::string& name);  // nullptr for an unknown name
+// Throws std::out_of_range naming the sprite when there is no such sprite.
+const ArtSprite& art(const std::string& name);
+
+// --- Names that other code builds from numbers and level data.
+std::string ballArtName(int look);                      // "ball/3"; looks outside 0..9 give "ball/0"
+const std::vector<std::string>& bottleNames();          // "B1" .. "B6"
+std::string bottleArtName(const std::string& bottle);   // "bottle/B3"
+// "shard/B3/0" ..; empty for a bottle the game has no art for.
+std::vector<std::string> shardArtNames(const std::string& bottle);
+const std::vector<std::string>& balloonColours();       // "red", "blue", "yellow"
+
+// The slingshot: "level/sling_back" (trunk and back arm, behind the ball) and
+// "level/sling_front" (front arm, over the ball) share one pivot at the foot of the
+// trunk. The rubber bands tie on at these points, metres from that pivot, y up.
+inline constexpr engine::Vec2 kSlingBackTie{0.36f, 1.69f};
+inline constexpr engine::Vec2 kSlingFrontTie{-0.36f, 1.69f};
+// Colour of the rubber bands, drawn as line strips between the ties and the ball.
+inline constexpr engine::Color kBandColor{0.45f, 0.17f, 0.12f, 1.f};
+
+}  // namespace game
