@@ -152,6 +152,9 @@ void Scene::processDestroys() {
         comps.swap(componentsToDestroy_);
         for (Component* c : comps)
             if (!c->gameObject().isBeingDestroyed()) destroyComponentNow(*c);
+        // Marked again: components and children added since the request (a creation
+        // hook that goes on after destroying its own object) go with it.
+        for (GameObject* o : objects) markForDestroy(*o);
         for (GameObject* o : objects) destroyNow(*o);
         for (GameObject* o : objects)
             if (GameObject* parent = o->transform().parent()) {

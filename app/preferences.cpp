@@ -1,0 +1,20 @@
+#include "app/preferences.h"
+
+#include <memory>
+
+#include "engine/core/log.h"
+#include "engine/platform/prefs.h"
+
+namespace app {
+
+engine::PrefStore& installPreferences(engine::Engine& engine, const engine::CommandLine& options) {
+    engine::PrefStore& store = engine.addSubsystem(std::make_unique<engine::PrefsService>()).store();
+    std::filesystem::path dir = options.dataDir ? *options.dataDir : engine::PrefStore::defaultFolder();
+    if (dir.empty())
+        engine::LogError("no per-user data folder: preferences are kept in memory for this run");
+    else
+        store.open(dir);
+    return store;
+}
+
+}  // namespace app

@@ -1,0 +1,106 @@
+#include "app/wiring.h"
+
+#include <memory>
+#include <stdexcept>
+
+#include "engine/core/game_object.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+#include "engine/audio/audio_device.h"
+#include "engine/physics/physics_world.h"
+#include "game/level/level_counters.h"
+#include "game/scenes/game_content.h"
+
+namespace app {
+namespace {
+
+using engine::ScreenPoint;
+
+bool showsUi(const engine::GameObject& o) {
+    for (const auto& c : o.components()) {
+        bool ui = dynamic_cast<engine::ui::Panel*>(c.get()) || dynamic_cast<engine::ui::Image*>(c.get()) ||
+                  dynamic_cast<engine::ui::Text*>(c.get()) || dynamic_cast<engine::ui::Button*>(c.get());
+        if (ui && !c->isBeingDestroyed() && c->isActiveAndEnabled()) return true;
+    }
+    return false;
+}
+
+std::vector<std::string> shownObjects(const engine::Scene& scene) {
+    std::vector<std::string> names;
+    for (const auto& o : scene.objects())
+        if (!o->isBeingDestroyed() && o->activeInHierarchy() && showsUi(*o)) names.push_back(o->name());
+    return names;
+}
+
+// Several objects may share a name; the first one created is reported.
+std::map<std::string, std::string> shownTexts(const engine::Scene& scene) {
+    std::map<std::string, std::string> texts;
+    for (const auto& o : scene.objects()) {
+        if (o->isBeingDestroyed() || !o->activeInHierarchy()) continue;
+        if (auto* t = o->getComponent<engine::ui::Text>(); t && t->isActiveAndEnabled()) texts.emplace(o->name(), t->text());
+    }
+    return texts;
+}
+
+}  // namespace
+
+bool checkContent(std::string& error) { return game::validateAllLevels(error); }
+
+// Home (0), level map (1), and level n at n + 1 for every level file.
+void buildSceneList(engine::SceneList& scenes) { game::addScenes(scenes); }
+
+void installGame(engine::Engine& engine, const engine::CommandLine& options) {
+    engine.addSubsystem(std::make_unique<engine::PhysicsWorld>());
+    engine.addSubsystem(std::make_unique<engine::AudioDevice>()).open(/*silent=*/options.headless);
+    game::installAssets(engine);
+}
+
+// The renderer draws in the window, or offscreen headless (where frames are drawn only
+// for screenshots); the UI system turns the primary pointer into button taps.
+Presentation installPresentation(engine::Engine& engine, const engine::CommandLine& options) {
+    engine::RendererOptions ro;
+    ro.headless = options.headless;
+    std::unique_ptr<engine::Renderer> made = engine::Renderer::create(ro);
+    if (!made) throw std::runtime_error("the renderer could not start (see the lines above)");
+    engine::Renderer& renderer = engine.addSubsystem(std::move(made));
+    engine.addSubsystem(std::make_unique<engine::ui::UiSystem>());
+
+    Presentation p;
+    p.worldToScreen = [&engine](engine::Vec2 world) -> ScreenPoint {
+        engine::Camera* camera = engine::Camera::mainIn(engine.scene());
+        if (!camera) return {std::nullopt, "no main camera in the scene"};
+        return {camera->worldToScreen(engine::Vec3(world)), {}};
+    };
+    // A button under a pop-up is shown but cannot be tapped: the script is told what covers
+    // it rather than tapping the pop-up instead.
+    p.shownButtonCentre = [&engine](const std::string& name) -> ScreenPoint {
+        const engine::Scene& scene = engine.scene();
+        std::optional<engine::Vec2> at = engine::ui::shownButtonCentre(scene, name);
+        if (!at) return {std::nullopt, "no shown button on an object named " + name};
+        if (engine::ui::UiSystem::buttonAt(scene, *at) != engine::ui::findShownButton(scene, name)) {
+            engine::GameObject* top = engine::ui::UiSystem::topmostTargetAt(scene, *at);
+            return {std::nullopt, "the button on " + name + " is covered by " + (top ? top->name() : "something")};
+        }
+        return {*at, {}};
+    };
+    // Headless, nothing is drawn between screenshots: draw the frame as it is now.
+    p.screenshot = [&engine, &renderer](const std::filesystem::path& file) -> std::string {
+        if (renderer.headless()) renderer.drawFrame(engine.scene());
+        return renderer.screenshot(file.string()) ? "" : "could not be saved (see the log)";
+    };
+    p.shownObjects = [&engine] { return shownObjects(engine.scene()); };
+    p.texts = [&engine] { return shownTexts(engine.scene()); };
+    return p;
+}
+
+// No simulated services are part of this build yet.
+void installServices(engine::Engine&, const engine::CommandLine&) {}
+
+nlohmann::json gameCounters(engine::Engine& engine) { return game::levelCounters(engine.scene()); }
+
+}  // namespace app

@@ -1,0 +1,135 @@
+#include "engine/platform/command_line.h"
+
+#include <cctype>
+#include <charconv>
+#include <climits>
+#include <set>
+
+namespace engine {
+namespace {
+
+using Parsed = CommandLineParse;
+
+struct Cursor {
+    explicit Cursor(const std::vector<std::string>& a) : args(a) {}
+
+    const std::vector<std::string>& args;
+    size_t at = 0;
+    std::set<std::string> seen;
+    std::string error;
+
+    bool fail(std::string text) {
+        error = std::move(text);
+        return false;
+    }
+    // The value following `flag`; false (with the error set) when there is none.
+    bool value(const std::string& flag, std::string& out) {
+        if (at + 1 >= args.size() || args[at + 1].starts_with("--")) return fail(flag + " needs a value");
+        out = args[++at];
+        if (out.empty()) return fail(flag + " needs a value, got an empty one");
+        return true;
+    }
+    bool path(const std::string& flag, std::optional<std::filesystem::path>& out) {
+        std::string v;
+        if (!value(flag, v)) return false;
+        out = v;
+        return true;
+    }
+    bool number(const std::string& flag, int low, int high, int& out) {
+        std::string v;
+        if (!value(flag, v)) return false;
+        long long n = 0;
+        auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+        if (ec == std::errc::invalid_argument || end != v.data() + v.size())
+            return fail(flag + ": '" + v + "' is not a whole number");
+        if (ec == std::errc::result_out_of_range || n < low || n > high) {
+            std::string range = high == INT_MAX ? std::to_string(low) + " or more"
+                                                : std::to_string(low) + " to " + std::to_string(high);
+            return fail(flag + " " + v + " is out of range (" + range + ")");
+        }
+        out = static_cast<int>(n);
+        return true;
+    }
+};
+
+bool hasExtension(const std::filesystem::path& p, const std::string& ext) {
+    std::string e = p.extension().string();
+    for (char& c : e) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return e == ext;
+}
+
+bool parseOne(Cursor& c, CommandLine& o, int sceneCount) {
+    const std::string flag = c.args[c.at];
+    if (!flag.starts_with("--")) return c.fail("unexpected argument '" + flag + "'");
+    if (!c.seen.insert(flag).second) return c.fail(flag + " is given more than once");
+
+    if (flag == "--data-dir") return c.path(flag, o.dataDir);
+    if (flag == "--scene") {
+        if (sceneCount <= 0) return c.fail("--scene: this build has no scenes");
+        return c.number(flag, 0, sceneCount - 1, o.scene);
+    }
+    if (flag == "--headless") {
+        o.headless = true;
+        return true;
+    }
+    if (flag == "--script") return c.path(flag, o.script);
+    if (flag == "--frames") {
+        int n = 0;
+        if (!c.number(flag, 0, INT_MAX, n)) return false;
+        o.frames = n;
+        return true;
+    }
+    if (flag == "--screenshot") {
+        if (!c.path(flag, o.screenshot)) return false;
+        if (!hasExtension(*o.screenshot, ".png"))
+            return c.fail("--screenshot: '" + o.screenshot->string() + "' is not a .png file");
+        return true;
+    }
+    if (flag == "--dump-state") return c.path(flag, o.dumpState);
+    if (flag == "--offline") {
+        o.offline = true;
+        return true;
+    }
+    if (flag == "--ads") {
+        std::string v;
+        if (!c.value(flag, v)) return false;
+        if (v == "fill") o.ads = CommandLine::Ads::Fill;
+        else if (v == "nofill") o.ads = CommandLine::Ads::NoFill;
+        else return c.fail("--ads: '" + v + "' is neither fill nor nofill");
+        return true;
+    }
+    return c.fail("unknown option " + flag);
+}
+
+}  // namespace
+
+Parsed CommandLine::parse(const std::vector<std::string>& args, int sceneCount) {
+    Cursor c(args);
+    CommandLine options;
+    for (; c.at < args.size(); ++c.at)
+        if (!parseOne(c, options, sceneCount)) return {std::nullopt, c.error};
+    return {options, {}};
+}
+
+Parsed CommandLine::parse(int argc, const char* const* argv, int sceneCount) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return parse(args, sceneCount);
+}
+
+std::string CommandLine::usage(const std::string& program) {
+    return "usage: " + program +
+           " [--data-dir DIR] [--scene N] [--headless] [--script FILE] [--frames N]\n"
+           "       [--screenshot FILE.png] [--dump-state FILE.json] [--offline] [--ads fill|nofill]\n"
+           "  --data-dir DIR        keep the saved progress in DIR (default: the per-user data folder)\n"
+           "  --scene N             start in the scene with build index N (default 0, the home screen)\n"
+           "  --headless            no window, no sound, fixed 1/60 s frames as fast as possible\n"
+           "  --script FILE         drive the input from FILE, one command a line\n"
+           "  --frames N            stop after N frames\n"
+           "  --screenshot FILE.png save the last frame\n"
+           "  --dump-state FILE     write the game's state as JSON at exit\n"
+           "  --offline             the network reads as not reachable\n"
+           "  --ads fill|nofill     whether the simulated ad network has ads to show (default fill)\n";
+}
+
+}  // namespace engine

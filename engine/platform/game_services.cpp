@@ -1,0 +1,319 @@
+#include "engine/platform/game_services.h"
+
+#include <ctime>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/platform/atomic_file.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/services_overlay.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// The file:
+//   {
+//     "version": 1,
+//     "leaderboards": {"<leaderboard id>": best score, ...},
+//     "achievements": ["<achievement id>", ...]
+//   }
+// Keyed by the service's identifiers, as the remote service would keep them. Unknown
+// members are ignored; another version is refused rather than guessed at.
+constexpr int kFormatVersion = 1;
+constexpr const char* kFileName = "services.json";
+constexpr double kSlack = 1e-6;  // see the ad network: float frame times summed
+
+struct FormatError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Data {
+    std::map<std::string, int64_t> scores;
+    std::set<std::string> unlocked;
+};
+
+Data decode(const std::string& text) {
+    json doc = json::parse(text);
+    if (!doc.is_object()) throw FormatError("the file is not a JSON object");
+    auto version = doc.find("version");
+    if (version == doc.end()) throw FormatError("\"version\" is missing");
+    if (*version != kFormatVersion) throw FormatError("\"version\" is " + version->dump() + ", this build reads 1");
+    Data data;
+    if (auto boards = doc.find("leaderboards"); boards != doc.end()) {
+        if (!boards->is_object()) throw FormatError("\"leaderboards\" is not an object");
+        for (const auto& [id, score] : boards->items()) {
+            if (!score.is_number_integer()) throw FormatError("leaderboard \"" + id + "\" holds a non-integer score");
+            if (score.is_number_unsigned() && score.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))
+                throw FormatError("leaderboard \"" + id + "\" holds a score beyond 64 bits");
+            data.scores[id] = score.get<int64_t>();
+        }
+    }
+    if (auto achievements = doc.find("achievements"); achievements != doc.end()) {
+        if (!achievements->is_array()) throw FormatError("\"achievements\" is not a list");
+        for (const json& id : *achievements) {
+            if (!id.is_string()) throw FormatError("\"achievements\" holds " + id.dump() + ", not an id");
+            data.unlocked.insert(id.get<std::string>());
+        }
+    }
+    return data;
+}
+
+std::string encode(const std::map<std::string, int64_t>& scores, const std::set<std::string>& unlocked) {
+    nlohmann::ordered_json doc;
+    doc["version"] = kFormatVersion;
+    doc["leaderboards"] = nlohmann::ordered_json::object();
+    for (const auto& [id, score] : scores) doc["leaderboards"][id] = score;
+    doc["achievements"] = nlohmann::ordered_json::array();
+    for (const std::string& id : unlocked) doc["achievements"].push_back(id);
+    return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+// services.json.broken-<unix time>, with -2, -3... so no earlier broken file is replaced.
+fs::path keepAside(const fs::path& file, std::string& error) {
+    std::string base = file.string() + ".broken-" + std::to_string(std::time(nullptr));
+    fs::path target = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(fs::symlink_status(target, ec)); ++n) target = base + "-" + std::to_string(n);
+    fs::rename(file, target, ec);
+    if (ec) error = ec.message();
+    return target;
+}
+
+std::string oneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    return text;
+}
+
+}  // namespace
+
+GameServices::GameServices(Engine& engine) : engine_(engine), overlay_(std::make_unique<ServicesOverlay>(engine)) {}
+
+GameServices::~GameServices() = default;
+
+GameServices* GameServices::current() {
+    Engine* e = Engine::currentOrNull();
+    return e ? e->subsystem<GameServices>() : nullptr;
+}
+
+bool GameServices::offline() const {
+    if (offline_) return true;
+    Platform* platform = engine_.subsystem<Platform>();
+    return platform && !platform->internetReachable();
+}
+
+double GameServices::now() const { return engine_.time().unscaledTime; }
+
+bool GameServices::open(const fs::path& dir) {
+    scores_.clear();
+    unlocked_.clear();
+    dir_.clear();
+    saveFailing_ = false;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec || !fs::is_directory(dir, ec)) {
+        LogError(oneLine("services: cannot use folder " + dir.string() + (ec ? ": " + ec.message() : ": not a folder") +
+                         "; the service's data is kept in memory only"));
+        return false;
+    }
+    fs::path file = dir / kFileName;
+    FileReadResult read = readWholeFile(file);
+    if (read.status == FileReadResult::Status::Failed) {
+        LogError(oneLine("services: cannot read " + read.error + "; kept in memory only so the file is not overwritten"));
+        return false;
+    }
+    dir_ = dir;
+    if (read.status == FileReadResult::Status::Missing) return true;
+    std::string problem;
+    try {
+        Data data = decode(read.content);
+        scores_ = std::move(data.scores);
+        unlocked_ = std::move(data.unlocked);
+        return true;
+    } catch (const json::exception& e) {
+        problem = e.what();
+    } catch (const FormatError& e) {
+        problem = e.what();
+    }
+    std::string asideError;
+    fs::path aside = keepAside(file, asideError);
+    LogError(oneLine("services: " + file.string() + " is broken (" + problem + "); " +
+                     (asideError.empty() ? "kept it as " + aside.filename().string()
+                                         : "could not keep it aside (" + asideError + ")") +
+                     ", the service starts empty"));
+    return true;
+}
+
+void GameServices::setCatalogue(ServicesCatalogue catalogue) { catalogue_ = std::move(catalogue); }
+
+const LeaderboardInfo* GameServices::leaderboard(const std::string& name) const {
+    for (const LeaderboardInfo& l : catalogue_.leaderboards)
+        if (l.name == name) return &l;
+    LogError("services: no leaderboard named \"" + name + "\" in the catalogue");
+    return nullptr;
+}
+
+const AchievementInfo* GameServices::achievement(const std::string& name) const {
+    for (const AchievementInfo& a : catalogue_.achievements)
+        if (a.name == name) return &a;
+    LogError("services: no achievement named \"" + name + "\" in the catalogue");
+    return nullptr;
+}
+
+// --- sign-in ---------------------------------------------------------------------------
+
+void GameServices::signIn() {
+    if (!signInDue_) signInDue_ = now() + kReplySeconds;
+}
+
+void GameServices::finishSignIn() {
+    signInDue_.reset();
+    if (offline()) {
+        Log("services: sign-in failed: network unreachable");
+        return;
+    }
+    signedIn_ = true;
+    droppedLogged_ = false;
+    userSignedIn_.raise();
+}
+
+// --- scores and achievements -------------------------------------------------------------
+
+bool GameServices::acceptsWrites(const std::string& what) {
+    if (signedIn_ && !offline()) return true;
+    // Level clears report every frame for a while; one line says it all.
+    if (!droppedLogged_) Log("services: " + what + " not sent: " + (signedIn_ ? "offline" : "not signed in"));
+    droppedLogged_ = true;
+    return false;
+}
+
+void GameServices::reportScore(const std::string& name, int64_t score) {
+    reports_.push_back({name, score, false});
+    const LeaderboardInfo* board = leaderboard(name);
+    if (!board || !acceptsWrites("score for " + name)) return;
+    reports_.back().accepted = true;
+    auto [it, inserted] = scores_.try_emplace(board->id, score);
+    if (!inserted) {
+        if (score <= it->second) return;  // a leaderboard keeps the best
+        it->second = score;
+    }
+    save();
+    syncOverlay();
+}
+
+void GameServices::unlockAchievement(const std::string& name) {
+    unlockRequests_.push_back(name);
+    const AchievementInfo* a = achievement(name);
+    if (!a || !acceptsWrites("achievement " + name)) return;
+    if (!unlocked_.insert(a->id).second) return;
+    save();
+    syncOverlay();
+}
+
+void GameServices::loadOwnScore(const std::string& name, ScoreCallback callback) {
+    ownScoreRequests_.push_back(name);
+    pendingScores_.push_back({name, std::move(callback), now() + kReplySeconds});
+}
+
+void GameServices::answerScores() {
+    std::vector<PendingScore> due;
+    double t = now();
+    std::erase_if(pendingScores_, [&](PendingScore& p) {
+        if (t + kSlack < p.due) return false;
+        due.push_back(std::move(p));
+        return true;
+    });
+    for (PendingScore& p : due) {
+        std::optional<int64_t> score;
+        if (signedIn_ && !offline()) score = storedScore(p.leaderboard);
+        if (p.callback) p.callback(p.leaderboard, score);
+    }
+}
+
+std::optional<int64_t> GameServices::storedScore(const std::string& name) const {
+    const LeaderboardInfo* board = leaderboard(name);
+    if (!board) return std::nullopt;
+    auto it = scores_.find(board->id);
+    if (it == scores_.end()) return std::nullopt;
+    return it->second;
+}
+
+bool GameServices::isUnlocked(const std::string& name) const {
+    const AchievementInfo* a = achievement(name);
+    return a && unlocked_.count(a->id) != 0;
+}
+
+void GameServices::save() {
+    if (dir_.empty()) return;
+    fs::path file = dir_ / kFileName;
+    std::string error = replaceFileAtomically(file, encode(scores_, unlocked_));
+    if (!error.empty()) {
+        if (!saveFailing_)
+            LogError(oneLine("services: could not save " + file.string() + " (" + error +
+                             "); the data stays in memory and is saved with the next change"));
+        saveFailing_ = true;
+        return;
+    }
+    saveFailing_ = false;
+}
+
+// --- screens ------------------------------------------------------------------------------
+
+void GameServices::showLeaderboardUI() { showScreen(Screen::Leaderboards); }
+void GameServices::showAchievementsUI() { showScreen(Screen::Achievements); }
+
+void GameServices::showScreen(Screen screen) {
+    const char* what = screen == Screen::Leaderboards ? "leaderboards" : "achievements";
+    if (!signedIn_) {
+        Log(std::string("services: ") + what + " screen needs a signed-in player");
+        return;
+    }
+    if (screen_ != Screen::None) return;
+    screen_ = screen;
+    syncOverlay();
+}
+
+void GameServices::closeScreen() {
+    if (screen_ == Screen::None) return;
+    screen_ = Screen::None;
+    syncOverlay();
+}
+
+void GameServices::syncOverlay() {
+    if (!overlay_) return;
+    ServicesScreen view;
+    view.screen = screen_;
+    if (screen_ == Screen::Leaderboards)
+        for (const LeaderboardInfo& l : catalogue_.leaderboards) {
+            auto it = scores_.find(l.id);
+            view.rows.push_back({l.title.empty() ? l.name : l.title, "",
+                                 it == scores_.end() ? std::nullopt : std::optional<int64_t>(it->second), false});
+        }
+    if (screen_ == Screen::Achievements)
+        for (const AchievementInfo& a : catalogue_.achievements)
+            view.rows.push_back({a.title.empty() ? a.name : a.title, a.description, std::nullopt,
+                                 unlocked_.count(a.id) != 0});
+    overlay_->show(view, *this);
+}
+
+// --- the frame -----------------------------------------------------------------------------
+
+void GameServices::beginFrame(Engine& engine) {
+    InputState& in = engine.input();
+    bool up = screen_ != Screen::None;
+    if (up) {
+        if (overlay_) overlay_->handleInput(in, *this);
+        if (in.backPressed) closeScreen();
+    }
+    inputGuard_.apply(in, up);
+    if (signInDue_ && now() + kSlack >= *signInDue_) finishSignIn();
+    answerScores();
+}
+
+}  // namespace engine

@@ -1,0 +1,164 @@
+#pragma once
+// A simulated game-services client: sign-in, leaderboards, achievements and their
+// screens, with the data a remote service would keep for the player.
+//
+//  * The service's data lives in DIR/services.json beside the preference store, not in
+//    it: like a remote service it outlasts a reinstall, so a player who loses the
+//    preference store and signs in again finds their best scores. Writes are atomic
+//    (temp file, fsync, rename); a file that does not read is kept aside as
+//    services.json.broken-<unix time>, logged, and the service starts empty. Without
+//    open() the data lives in memory only.
+//  * Leaderboards and achievements are known by the names the game uses; the catalogue
+//    maps each name to the service's identifier (the key in the file) and the title its
+//    screens show. A name not in the catalogue is refused with an error line.
+//  * Sign-in and the own-score request are answered kReplySeconds of unscaled time later,
+//    counted frame by frame (30 frames headless). Answers and the user-signed-in event are
+//    delivered on the main thread in GameServices::beginFrame, never from inside a call.
+//    Sign-in succeeds unless offline (set here, or the platform reporting no network).
+//  * Scores and unlocks need a signed-in player; others are dropped (recorded, and
+//    logged once until the next sign-in). A leaderboard keeps the player's best score.
+//  * The leaderboard and achievement screens are full-screen overlays with a close button
+//    ("ServicesClose"); while one is up, taps do not reach the game.
+//
+// Install it after the input subsystems; the game finds it with GameServices::current().
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/subsystem.h"
+#include "engine/platform/overlay_input.h"
+#include "engine/platform/platform_event.h"
+
+namespace engine {
+
+class Engine;
+class ServicesOverlay;
+
+struct LeaderboardInfo {
+    std::string name;   // as the game asks for it
+    std::string id;     // the service's identifier
+    std::string title;  // shown on the leaderboard screen
+};
+
+struct AchievementInfo {
+    std::string name;
+    std::string id;
+    std::string title;
+    std::string description;
+};
+
+struct ServicesCatalogue {
+    std::vector<LeaderboardInfo> leaderboards;
+    std::vector<AchievementInfo> achievements;
+};
+
+// Every score the game reported, in order, whether the service took it or not.
+struct ScoreReport {
+    std::string leaderboard;
+    int64_t score = 0;
+    bool accepted = false;
+};
+
+class GameServices : public Subsystem {
+public:
+    static constexpr double kReplySeconds = 0.5;
+    using ScoreCallback = std::function<void(const std::string& leaderboard, std::optional<int64_t> score)>;
+    enum class Screen { None, Leaderboards, Achievements };
+
+    explicit GameServices(Engine& engine);
+    ~GameServices() override;
+    GameServices(const GameServices&) = delete;
+    GameServices& operator=(const GameServices&) = delete;
+
+    // The running engine's client; null when none is installed.
+    static GameServices* current();
+
+    // Loads DIR/services.json (creating DIR). False, logged, only when the folder cannot be
+    // used or the file cannot be read; the data then stays in memory and the file is
+    // never overwritten. A broken file is kept aside and counts as success.
+    bool open(const std::filesystem::path& dir);
+    void setCatalogue(ServicesCatalogue catalogue);
+    const ServicesCatalogue& catalogue() const { return catalogue_; }
+    void setOffline(bool offline) { offline_ = offline; }
+    bool offline() const;
+
+    // --- the player -------------------------------------------------------------------
+    // Starts a sign-in; one already under way answers this one too. Each sign-in that
+    // succeeds raises userSignedIn, also for a player who was signed in already.
+    void signIn();
+    bool isSignedIn() const { return signedIn_; }
+    // The client is ready for its screens. There is no sign-out, so this is the same as
+    // being signed in.
+    bool isInitialised() const { return signedIn_; }
+    bool signInPending() const { return signInDue_.has_value(); }
+    PlatformEvent<>& userSignedIn() { return userSignedIn_; }
+
+    // --- leaderboards and achievements ---------------------------------------------------
+    void reportScore(const std::string& leaderboard, int64_t score);
+    void unlockAchievement(const std::string& achievement);
+    // The signed-in player's score, answered later; empty when they have none, are not
+    // signed in, the client is offline or the leaderboard is unknown.
+    void loadOwnScore(const std::string& leaderboard, ScoreCallback callback);
+
+    // --- screens ------------------------------------------------------------------------
+    // Need a signed-in player (else logged and ignored) and no other screen up.
+    void showLeaderboardUI();
+    void showAchievementsUI();
+    Screen screenShown() const { return screen_; }
+    // What the screen's close button does; tools and tests call it as a tap.
+    void closeScreen();
+
+    // --- what the service holds (screens, tests, tools) -------------------------------------
+    std::optional<int64_t> storedScore(const std::string& leaderboard) const;
+    bool isUnlocked(const std::string& achievement) const;
+    const std::vector<ScoreReport>& scoreReports() const { return reports_; }
+    const std::vector<std::string>& unlockRequests() const { return unlockRequests_; }
+    // Every leaderboard whose own score was asked for, in order.
+    const std::vector<std::string>& ownScoreRequests() const { return ownScoreRequests_; }
+    const std::filesystem::path& folder() const { return dir_; }
+
+    void beginFrame(Engine& engine) override;
+
+private:
+    struct PendingScore {
+        std::string leaderboard;
+        ScoreCallback callback;
+        double due;
+    };
+    const LeaderboardInfo* leaderboard(const std::string& name) const;
+    const AchievementInfo* achievement(const std::string& name) const;
+    bool acceptsWrites(const std::string& what);
+    void showScreen(Screen screen);
+    void finishSignIn();
+    void answerScores();
+    void save();
+    double now() const;
+    void syncOverlay();
+
+    Engine& engine_;
+    ServicesCatalogue catalogue_;
+    bool offline_ = false;
+    bool signedIn_ = false;
+    std::optional<double> signInDue_;
+    bool droppedLogged_ = false;
+    PlatformEvent<> userSignedIn_;
+    std::vector<PendingScore> pendingScores_;
+    std::map<std::string, int64_t> scores_;  // by leaderboard id
+    std::set<std::string> unlocked_;         // achievement ids
+    std::vector<ScoreReport> reports_;
+    std::vector<std::string> unlockRequests_;
+    std::vector<std::string> ownScoreRequests_;
+    std::filesystem::path dir_;  // empty: memory only
+    bool saveFailing_ = false;
+    Screen screen_ = Screen::None;
+    OverlayInputGuard inputGuard_;
+    std::unique_ptr<ServicesOverlay> overlay_;
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+// Input scripts for headless runs and tests: one command a line, '#' starts a comment
+// (a whole line or the rest of one), blank lines are skipped.
+//
+//   frames N             run N frames (N >= 0)
+//   wait S               run S seconds at 1/60 s a frame, rounded to whole frames
+//   down X Y             primary pointer goes down at (X, Y), logical canvas pixels
+//   move X Y             the held pointer moves to (X, Y)
+//   up                   the pointer goes up where it is
+//   touch down|move|up X Y   the first touch
+//   shot DX DY           press on the ball ("Skull"), drag it by (DX, DY) world units,
+//                        release
+//   tap NAME             press and release on the centre of the shown button on the
+//                        object NAME (the rest of the line, so names may have spaces)
+//   online 0|1           network reachability off / on
+//   screenshot FILE.png  save what is on screen now
+//   background           the app goes to the background (as a phone sends it)
+//   foreground           the app comes back
+//   quit                 end the run here
+//
+// The whole file is checked before anything runs: the first unknown or malformed command
+// is reported as "script:LINE: what is wrong".
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+enum class ScriptOp {
+    Frames, Wait, Down, Move, Up, TouchDown, TouchMove, TouchUp, Shot, Tap, Online, Screenshot,
+    Background, Foreground, Quit
+};
+
+struct ScriptCommand {
+    ScriptOp op = ScriptOp::Frames;
+    int line = 0;          // 1-based line in the file
+    int frames = 0;        // Frames, Wait
+    Vec2 point{};          // Down, Move, Touch*: canvas pixels; Shot: the drag in world units
+    bool online = true;    // Online
+    std::string text;      // Tap: the object's name; Screenshot: the file
+};
+
+struct ScriptParse {
+    std::vector<ScriptCommand> commands;
+    std::string error;  // empty on success, else "script:LINE: ..."
+    bool ok() const { return error.empty(); }
+};
+
+ScriptParse parseScript(std::string_view text);
+// Reads and parses a file; an unreadable file is an error naming it.
+ScriptParse loadScript(const std::filesystem::path& file);
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#include "engine/platform/script_runner.h"
+
+namespace engine {
+
+ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, ScriptHost& host)
+    : commands_(std::move(commands)), host_(host) {}
+
+ScriptRunner::Step ScriptRunner::next() {
+    if (!error_.empty()) return Step::Failed;
+    for (;;) {
+        if (!feeds_.empty()) {
+            feed(feeds_.front());
+            feeds_.pop_front();
+            return Step::Frame;
+        }
+        if (idleFrames_ > 0) {
+            --idleFrames_;
+            return Step::Frame;
+        }
+        if (quit_) return Step::Quit;
+        if (pc_ == commands_.size()) return Step::Finished;
+        const ScriptCommand& c = commands_[pc_++];
+        line_ = c.line;
+        if (!start(c)) return Step::Failed;
+    }
+}
+
+bool ScriptRunner::fail(const std::string& text) {
+    error_ = "script:" + std::to_string(line_) + ": " + text;
+    return false;
+}
+
+void ScriptRunner::feed(const Feed& f) {
+    if (f.touch) {
+        host_.touch(f.action, f.at);
+        return;
+    }
+    host_.pointer(f.action, f.at);
+    lastPointer_ = f.at;
+}
+
+bool ScriptRunner::start(const ScriptCommand& c) {
+    switch (c.op) {
+        case ScriptOp::Frames:
+        case ScriptOp::Wait: idleFrames_ = c.frames; return true;
+        case ScriptOp::Down: feeds_.push_back({false, PointerAction::Down, c.point}); return true;
+        case ScriptOp::Move: feeds_.push_back({false, PointerAction::Move, c.point}); return true;
+        case ScriptOp::Up: feeds_.push_back({false, PointerAction::Up, lastPointer_}); return true;
+        case ScriptOp::TouchDown: feeds_.push_back({true, PointerAction::Down, c.point}); return true;
+        case ScriptOp::TouchMove: feeds_.push_back({true, PointerAction::Move, c.point}); return true;
+        case ScriptOp::TouchUp: feeds_.push_back({true, PointerAction::Up, c.point}); return true;
+        case ScriptOp::Shot: return startShot(c);
+        case ScriptOp::Tap: return startTap(c);
+        case ScriptOp::Online: host_.setOnline(c.online); return true;
+        case ScriptOp::Screenshot: {
+            std::string error = host_.screenshot(c.text);
+            return error.empty() || fail("screenshot " + c.text + ": " + error);
+        }
+        case ScriptOp::Background: host_.goToBackground(); return true;
+        case ScriptOp::Foreground: host_.comeBack(); return true;
+        case ScriptOp::Quit: quit_ = true; return true;
+    }
+    return fail("command not carried out");
+}
+
+// The drag is converted to the screen once, at the press: the camera stays put while the
+// ball is in the slingshot.
+bool ScriptRunner::startShot(const ScriptCommand& c) {
+    std::optional<Vec2> ball = host_.objectPosition(kBallName);
+    if (!ball) return fail(std::string("shot: no active object named ") + kBallName);
+    std::vector<Vec2> points;
+    for (int k = 0; k <= kShotDragFrames; ++k) {
+        Vec2 world = *ball + c.point * (float(k) / float(kShotDragFrames));
+        ScreenPoint p = host_.worldToScreen(world);
+        if (!p.at) return fail("shot: " + p.error);
+        points.push_back(*p.at);
+    }
+    feeds_.push_back({false, PointerAction::Down, points.front()});
+    for (int k = 1; k <= kShotDragFrames; ++k) feeds_.push_back({false, PointerAction::Move, points[k]});
+    feeds_.push_back({false, PointerAction::Up, points.back()});
+    return true;
+}
+
+bool ScriptRunner::startTap(const ScriptCommand& c) {
+    ScreenPoint p = host_.shownButtonCentre(c.text);
+    if (!p.at) return fail("tap " + c.text + ": " + p.error);
+    feeds_.push_back({false, PointerAction::Down, *p.at});
+    feeds_.push_back({false, PointerAction::Up, *p.at});
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,155 @@
+#include "game/services/services_config.h"
+
+#include <algorithm>
+#include <cctype>
+#include <initializer_list>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/atomic_file.h"
+
+namespace game {
+namespace {
+
+using nlohmann::json;
+
+// Walks the document, naming every place it looks at ("gameServices.achievements[2].id")
+// so that an error says exactly where the file is wrong.
+class Reader {
+public:
+    explicit Reader(std::string source) : source_(std::move(source)) {}
+
+    [[noreturn]] void fail(const std::string& where, const std::string& what) const {
+        throw ServicesConfigError(source_ + ": " + where + ": " + what);
+    }
+
+    const json& object(const json& parent, const std::string& key, const std::string& where) const {
+        const json& j = member(parent, key, where);
+        if (!j.is_object()) fail(where, "expected an object");
+        return j;
+    }
+
+    const json& list(const json& parent, const std::string& key, const std::string& where) const {
+        const json& j = member(parent, key, where);
+        if (!j.is_array()) fail(where, "expected a list");
+        return j;
+    }
+
+    std::string text(const json& parent, const std::string& key, const std::string& where) const {
+        const json& j = member(parent, key, where);
+        if (!j.is_string() || j.get_ref<const std::string&>().empty()) fail(where, "expected a non-empty string");
+        return j.get<std::string>();
+    }
+
+    // Typos in member names must not pass as "missing, use a default".
+    void onlyMembers(const json& object, std::initializer_list<const char*> known, const std::string& where) const {
+        for (const auto& [key, value] : object.items())
+            if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; }))
+                fail(where.empty() ? key : where + "." + key, "unknown member");
+    }
+
+private:
+    const json& member(const json& parent, const std::string& key, const std::string& where) const {
+        auto it = parent.find(key);
+        if (it == parent.end()) fail(where, "missing");
+        return *it;
+    }
+
+    std::string source_;
+};
+
+bool isHexDeviceId(const std::string& id) {
+    return id.size() == 32 && std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isxdigit(c); });
+}
+
+std::string lineAndColumn(std::string_view text, size_t byte) {
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return std::to_string(line) + ":" + std::to_string(column);
+}
+
+template <class Entry>
+void checkUnique(const Reader& r, const std::vector<Entry>& entries, const std::string& where) {
+    std::set<std::string> names, ids;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        std::string at = where + "[" + std::to_string(i) + "]";
+        if (!names.insert(entries[i].name).second) r.fail(at + ".name", "\"" + entries[i].name + "\" is listed twice");
+        if (!ids.insert(entries[i].id).second) r.fail(at + ".id", "\"" + entries[i].id + "\" is listed twice");
+    }
+}
+
+void readAds(const Reader& r, const json& doc, ServicesConfig& out) {
+    const json& ads = r.object(doc, "ads", "ads");
+    r.onlyMembers(ads, {"bannerId", "interstitialId", "rewardedVideoId", "testDeviceId"}, "ads");
+    out.bannerId = r.text(ads, "bannerId", "ads.bannerId");
+    out.interstitialId = r.text(ads, "interstitialId", "ads.interstitialId");
+    out.rewardedVideoId = r.text(ads, "rewardedVideoId", "ads.rewardedVideoId");
+    out.testDeviceId = r.text(ads, "testDeviceId", "ads.testDeviceId");
+    if (!isHexDeviceId(out.testDeviceId))
+        r.fail("ads.testDeviceId", "expected 32 hexadecimal digits, found \"" + out.testDeviceId + "\"");
+}
+
+void readCatalogue(const Reader& r, const json& doc, ServicesConfig& out) {
+    const json& services = r.object(doc, "gameServices", "gameServices");
+    r.onlyMembers(services, {"leaderboards", "achievements"}, "gameServices");
+    const json& boards = r.list(services, "leaderboards", "gameServices.leaderboards");
+    for (size_t i = 0; i < boards.size(); ++i) {
+        std::string at = "gameServices.leaderboards[" + std::to_string(i) + "]";
+        if (!boards[i].is_object()) r.fail(at, "expected an object");
+        r.onlyMembers(boards[i], {"name", "id", "title"}, at);
+        out.catalogue.leaderboards.push_back(
+            {r.text(boards[i], "name", at + ".name"), r.text(boards[i], "id", at + ".id"),
+             r.text(boards[i], "title", at + ".title")});
+    }
+    const json& achievements = r.list(services, "achievements", "gameServices.achievements");
+    for (size_t i = 0; i < achievements.size(); ++i) {
+        std::string at = "gameServices.achievements[" + std::to_string(i) + "]";
+        const json& a = achievements[i];
+        if (!a.is_object()) r.fail(at, "expected an object");
+        r.onlyMembers(a, {"name", "id", "title", "description"}, at);
+        out.catalogue.achievements.push_back({r.text(a, "name", at + ".name"), r.text(a, "id", at + ".id"),
+                                              r.text(a, "title", at + ".title"),
+                                              r.text(a, "description", at + ".description")});
+    }
+    checkUnique(r, out.catalogue.leaderboards, "gameServices.leaderboards");
+    checkUnique(r, out.catalogue.achievements, "gameServices.achievements");
+}
+
+}  // namespace
+
+ServicesConfig parseServicesConfig(std::string_view text, const std::string& source) {
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::parse_error& e) {
+        std::string what = e.what();
+        auto colon = what.rfind(": ");
+        throw ServicesConfigError(source + ":" + lineAndColumn(text, e.byte) + ": JSON syntax error: " +
+                                  (colon == std::string::npos ? what : what.substr(colon + 2)));
+    }
+    Reader r(source);
+    if (!doc.is_object()) throw ServicesConfigError(source + ": expected an object at the top");
+    r.onlyMembers(doc, {"ads", "gameServices"}, "");
+    ServicesConfig out;
+    readAds(r, doc, out);
+    readCatalogue(r, doc, out);
+    return out;
+}
+
+ServicesConfig loadServicesConfig(const std::filesystem::path& file) {
+    engine::FileReadResult read = engine::readWholeFile(file);
+    if (read.status == engine::FileReadResult::Status::Missing)
+        throw ServicesConfigError(file.string() + ": no such file");
+    if (read.status != engine::FileReadResult::Status::Ok) throw ServicesConfigError(file.string() + ": " + read.error);
+    return parseServicesConfig(read.content, file.string());
+}
+
+}  // namespace game

@@ -1,0 +1,111 @@
+#include "engine/platform/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+constexpr int kScenes = 82;  // home, map, 80 levels
+
+std::string joined(const std::vector<std::string>& args) {
+    std::string s;
+    for (const auto& a : args) s += (s.empty() ? "" : " ") + a;
+    return s;
+}
+
+// The parsed options as one line, so a table shows what was expected and what came.
+std::string describe(const CommandLine& o) {
+    std::string s = "scene=" + std::to_string(o.scene);
+    if (o.dataDir) s += " data=" + o.dataDir->string();
+    if (o.headless) s += " headless";
+    if (o.script) s += " script=" + o.script->string();
+    if (o.frames) s += " frames=" + std::to_string(*o.frames);
+    if (o.screenshot) s += " shot=" + o.screenshot->string();
+    if (o.dumpState) s += " dump=" + o.dumpState->string();
+    if (o.offline) s += " offline";
+    s += o.ads == CommandLine::Ads::Fill ? " ads=fill" : " ads=nofill";
+    return s;
+}
+
+TEST(CommandLine, GoodArgumentLists) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{}, "scene=0 ads=fill"},
+        {{"--headless", "--frames", "10", "--dump-state", "s.json"}, "scene=0 headless frames=10 dump=s.json ads=fill"},
+        {{"--data-dir", "/tmp/v", "--scene", "81", "--offline", "--ads", "nofill"},
+         "scene=81 data=/tmp/v offline ads=nofill"},
+        {{"--scene", "0", "--ads", "fill"}, "scene=0 ads=fill"},
+        {{"--script", "play.txt", "--screenshot", "out.PNG", "--frames", "0"},
+         "scene=0 script=play.txt frames=0 shot=out.PNG ads=fill"},
+        {{"--frames", "2147483647"}, "scene=0 frames=2147483647 ads=fill"},
+        {{"--dump-state", "state"}, "scene=0 dump=state ads=fill"},
+        {{"--data-dir", "dir with spaces"}, "scene=0 data=dir with spaces ads=fill"},
+    };
+    for (const Case& c : cases) {
+        CommandLineParse p = CommandLine::parse(c.args, kScenes);
+        ASSERT_TRUE(p.options) << joined(c.args) << ": " << p.error;
+        EXPECT_EQ(describe(*p.options), c.expected) << joined(c.args);
+    }
+}
+
+// Each of these makes the program print the usage and exit with 2.
+TEST(CommandLine, BadArgumentListsNameWhatIsWrong) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--fullscreen"}, "unknown option --fullscreen"},
+        {{"-h"}, "unexpected argument '-h'"},
+        {{"level5"}, "unexpected argument 'level5'"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "--headless"}, "--frames needs a value"},
+        {{"--data-dir", ""}, "--data-dir needs a value, got an empty one"},
+        {{"--frames", "ten"}, "--frames: 'ten' is not a whole number"},
+        {{"--frames", "10x"}, "--frames: '10x' is not a whole number"},
+        {{"--frames", "1.5"}, "--frames: '1.5' is not a whole number"},
+        {{"--frames", "+3"}, "--frames: '+3' is not a whole number"},
+        {{"--frames", "-1"}, "--frames -1 is out of range (0 or more)"},
+        {{"--frames", "99999999999"}, "--frames 99999999999 is out of range (0 or more)"},
+        {{"--scene", "82"}, "--scene 82 is out of range (0 to 81)"},
+        {{"--scene", "-1"}, "--scene -1 is out of range (0 to 81)"},
+        {{"--scene", "one"}, "--scene: 'one' is not a whole number"},
+        {{"--ads", "some"}, "--ads: 'some' is neither fill nor nofill"},
+        {{"--ads"}, "--ads needs a value"},
+        {{"--screenshot", "shot.jpg"}, "--screenshot: 'shot.jpg' is not a .png file"},
+        {{"--script"}, "--script needs a value"},
+        {{"--headless", "--headless"}, "--headless is given more than once"},
+        {{"--frames", "1", "--frames", "2"}, "--frames is given more than once"},
+        {{"--frames=10"}, "unknown option --frames=10"},
+    };
+    for (const Case& c : cases) {
+        CommandLineParse p = CommandLine::parse(c.args, kScenes);
+        EXPECT_FALSE(p.options) << joined(c.args);
+        EXPECT_EQ(p.error, c.error) << joined(c.args);
+    }
+}
+
+TEST(CommandLine, SceneRangeFollowsTheSceneList) {
+    EXPECT_TRUE(CommandLine::parse({"--scene", "0"}, 1).options);
+    EXPECT_EQ(CommandLine::parse({"--scene", "1"}, 1).error, "--scene 1 is out of range (0 to 0)");
+}
+
+TEST(CommandLine, ArgvSkipsTheProgramName) {
+    const char* argv[] = {"velmora", "--headless", "--frames", "3"};
+    CommandLineParse p = CommandLine::parse(4, argv, kScenes);
+    ASSERT_TRUE(p.options) << p.error;
+    EXPECT_EQ(describe(*p.options), "scene=0 headless frames=3 ads=fill");
+}
+
+TEST(CommandLine, UsageListsEveryOption) {
+    std::string usage = CommandLine::usage();
+    for (const char* flag : {"--data-dir", "--scene", "--headless", "--script", "--frames", "--screenshot",
+                             "--dump-state", "--offline", "--ads"})
+        EXPECT_NE(usage.find(flag), std::string::npos) << flag;
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,160 @@
+// End to end: the built game binary, run as tests and tools run it. CTest passes its
+// path in VELMORA_BIN; without it, the build's app/velmora beside this test binary.
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "temp_folder.h"
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string err;
+};
+
+std::string shellQuoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+class VelmoraRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* bin = std::getenv("VELMORA_BIN");
+        std::error_code ec;
+        bin_ = bin ? bin : (std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "app" / "velmora").string();
+        // Building this test does not build the game; a targeted build may not have it.
+        if (!std::filesystem::exists(bin_)) GTEST_SKIP() << "velmora is not built: " << bin_;
+    }
+
+    // Runs in the test's folder, with the preferences kept there too.
+    Outcome run(const std::vector<std::string>& args, bool ownDataDir = true) {
+        std::string cmd = "cd " + shellQuoted(dir_.path().string()) + " && " + shellQuoted(bin_);
+        if (ownDataDir) cmd += " --data-dir data";
+        for (const auto& a : args) cmd += " " + shellQuoted(a);
+        cmd += " >out.txt 2>err.txt";
+        int status = std::system(cmd.c_str());
+        Outcome r;
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.err = test::readFile(dir_.path() / "err.txt");
+        return r;
+    }
+    void write(const std::string& name, const std::string& text) { test::writeFile(dir_.path() / name, text); }
+    json readJson(const std::string& name) { return json::parse(test::readFile(dir_.path() / name)); }
+
+    std::string bin_;
+    test::TempFolder dir_;
+};
+
+TEST_F(VelmoraRun, HeadlessFramesWriteTheStateDump) {
+    Outcome r = run({"--headless", "--frames", "10", "--dump-state", "s.json"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    json d = readJson("s.json");
+    EXPECT_EQ(d["scene"], 0);
+    EXPECT_EQ(d["frame"], 10);
+    for (const char* key : {"prefs", "texts", "counters"}) EXPECT_TRUE(d[key].is_object()) << key;
+    for (const char* key : {"log", "errors", "shown"}) EXPECT_TRUE(d[key].is_array()) << key;
+    EXPECT_EQ(d["errors"], json::array()) << d["errors"].dump();
+}
+
+TEST_F(VelmoraRun, BadArgumentsExitWithTwoAndTheUsage) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--headless", "--frames", "ten"}, {"--headless", "--bogus"}, {"--headless", "--scene", "9999"},
+        {"--headless", "--frames"},        {"--headless", "stray"},   {"--headless", "--ads", "maybe"},
+    };
+    for (const auto& args : cases) {
+        Outcome r = run(args);
+        EXPECT_EQ(r.exitCode, 2) << args[1];
+        EXPECT_NE(r.err.find("usage: velmora"), std::string::npos) << args[1] << ": " << r.err;
+    }
+}
+
+TEST_F(VelmoraRun, UnknownScriptCommandExitsWithTwoNamingTheLine) {
+    write("play.txt", "frames 2\n# aim\njump 3\nframes 2\n");
+    Outcome r = run({"--headless", "--script", "play.txt", "--dump-state", "s.json"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("script:3: unknown command 'jump'"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir_.path() / "s.json")) << "a script that does not parse runs nothing";
+}
+
+TEST_F(VelmoraRun, MissingScriptFileExitsWithTwo) {
+    Outcome r = run({"--headless", "--script", "nowhere.txt"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("script: cannot read nowhere.txt"), std::string::npos) << r.err;
+}
+
+TEST_F(VelmoraRun, ScriptDecidesTheEndOfAHeadlessRun) {
+    struct Case {
+        const char* name;
+        std::string script;
+        std::vector<std::string> extra;
+        int frames;
+    };
+    const Case cases[] = {
+        {"script end", "frames 3\ndown 10 10\nmove 20 10\nup\nwait 0.1\n", {}, 12},
+        {"quit", "frames 2\nquit\nframes 50\n", {}, 2},
+        {"--frames stops a longer script", "frames 100\n", {"--frames", "7"}, 7},
+        {"--frames runs on after a shorter script", "frames 2\n", {"--frames", "5"}, 5},
+        {"background and back", "frames 1\nbackground\nframes 1\nforeground\nonline 0\nframes 1\n", {}, 3},
+    };
+    for (const Case& c : cases) {
+        write("play.txt", c.script);
+        std::vector<std::string> args = {"--headless", "--script", "play.txt", "--dump-state", "s.json"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        Outcome r = run(args);
+        ASSERT_EQ(r.exitCode, 0) << c.name << ": " << r.err;
+        EXPECT_EQ(readJson("s.json")["frame"], c.frames) << c.name;
+    }
+}
+
+// Width and height from a PNG's header; {0, 0} when the file is no PNG.
+std::pair<int, int> pngSize(const std::string& bytes) {
+    if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return {0, 0};
+    auto be32 = [&](size_t at) {
+        int v = 0;
+        for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+        return v;
+    };
+    return {be32(16), be32(20)};
+}
+
+TEST_F(VelmoraRun, ScreenshotsAreCanvasSizedPngs) {
+    write("play.txt", "frames 1\nscreenshot mid.png\nframes 1\n");
+    Outcome r = run({"--headless", "--script", "play.txt", "--screenshot", "end.png"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    for (const char* file : {"mid.png", "end.png"})
+        EXPECT_EQ(pngSize(test::readFile(dir_.path() / file)), std::make_pair(1280, 720)) << file;
+}
+
+TEST_F(VelmoraRun, TapOnAButtonNotShownExitsWithTwoNamingTheLine) {
+    write("play.txt", "frames 1\ntap NoSuchButton\n");
+    Outcome r = run({"--headless", "--script", "play.txt", "--dump-state", "s.json"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("script:2: tap NoSuchButton: no shown button on an object named NoSuchButton"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(readJson("s.json")["frame"], 1) << "the state of a failed run is still written";
+}
+
+TEST_F(VelmoraRun, UnwritableStateDumpIsAnInternalError) {
+    Outcome r = run({"--headless", "--dump-state", "no/such/folder/s.json"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("dump-state: cannot write no/such/folder/s.json"), std::string::npos) << r.err;
+}
+
+TEST_F(VelmoraRun, HeadlessWithoutScriptOrFramesRunsOneFrame) {
+    Outcome r = run({"--headless", "--dump-state", "s.json"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(readJson("s.json")["frame"], 1);
+}
+
+}  // namespace
+}  // namespace engine
