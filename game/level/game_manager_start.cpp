@@ -1,0 +1,258 @@
+// The level's start-up, its frame tick and the routines that turn what the frame tick
+// sees into a clear, a continue offer or a failure.
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/physics2d.h"
+#include "engine/platform/platform.h"
+#include "engine/ui/text.h"
+#include "game/common/global_value.h"
+#include "game/level/game_manager.h"
+#include "game/level/game_manager_parts.h"
+#include "game/level/timer.h"
+#include "game/services/ads_cotroller.h"
+#include "game/sling/game_controller.h"
+#include "game/sling/skull.h"
+
+namespace game {
+
+using engine::WaitForSeconds;
+
+bool isShown(const GameManager::Panel& panel) { return panel && panel->activeSelf(); }
+
+void setShown(const GameManager::Panel& panel, bool on) {
+    if (panel) panel->setActive(on);
+}
+
+void GameManager::awake() {
+    engine::GameTime().targetFrameRate = 60;
+    countdown_ = gameObject().getComponent<timer>();
+}
+
+void GameManager::start() {
+    GameController* gc = controller();
+
+    // 1. Play runs, and the banner comes up behind the info panel.
+    engine::GameTime().timeScale = 1;
+    StartCoroutine(isshowadsbanner());
+
+    // 2. Nothing of the last level may leak into this one.
+    GlobalValue::isgamem = false;
+    lvf = lvc = cc = 0;
+    ballhit = 0;
+    iscanshoot = false;
+    isLevelComplate = false;
+    if (gc) gc->GameOver = false;
+
+    // 3. The screen never dims during a level.
+    engine::Engine::current().screen().neverSleep = true;
+
+    // 4. The level opens behind its info panel.
+    setShown(Levelinfopop, true);
+    for (const Panel* p : {&LevelPausepop, &LevelComplete, &LevelFail, &LevelContinue, &LevelContinueTime,
+                           &Getcoinspop, &Aftergetcoins, &InternetEror})
+        setShown(*p, false);
+
+    // 5. Holes pass the ball on; they must never catch a bottle.
+    ignoreHoleBottleContacts();
+
+    // 6. The countdown or the untimed marks.
+    setShown(TimerObj, !istimerlevel);
+    setShown(TimerTxt, istimerlevel);
+    setShown(infoTimerOBJ, !istimerlevel);
+    if (secondText) secondText->gameObject().setActive(istimerlevel);
+    if (!istimerlevel && countdown_) countdown_->setEnabled(false);
+
+    // 7. The info panel's numbers.
+    if (gc) {
+        setText(ballText, std::to_string(gc->lifeTotal));
+        setText(targetText, std::to_string(gc->BottleTotal));
+    }
+    setText(secondText, std::to_string(seconds));
+    setText(LevelNo, "LEVEL " + std::to_string(levelNumber()));
+
+    if (engine::Platform* platform = engine::Platform::current())
+        backgroundHook_ = platform->onGoingToBackground([self = engine::Handle<GameManager>(this)] {
+            if (self) self->pauseForBackground();
+        });
+}
+
+void GameManager::onDestroy() {
+    if (engine::Platform* platform = engine::Platform::current(); platform && backgroundHook_)
+        platform->removeHook(backgroundHook_);
+    backgroundHook_ = 0;
+}
+
+void GameManager::ignoreHoleBottleContacts() {
+    engine::Scene& s = scene();
+    std::vector<engine::GameObject*> holes = s.findGameObjectsWithTag("InHole");
+    if (holes.empty()) return;
+    allStone.clear();
+    allHole.clear();
+    for (engine::GameObject* b : s.findGameObjectsWithTag("Bottle")) allStone.emplace_back(b);
+    for (engine::GameObject* h : holes) allHole.emplace_back(h);
+    for (const Panel& hole : allHole)
+        for (const Panel& bottle : allStone)
+            engine::Physics2D::IgnoreCollision(hole->getComponent<engine::Collider2D>(),
+                                               bottle->getComponent<engine::Collider2D>());
+}
+
+void GameManager::update() {
+    GameController* gc = controller();
+
+    // 1. The counters on screen.
+    if (gc) {
+        setText(BallTxt, std::to_string(gc->lifeTotal));
+        setText(BottleTxt, std::to_string(gc->BottleTotal));
+    }
+
+    // 2. The banner goes on the first frame of play after every panel has closed.
+    if (anyPanelShown())
+        hd = 0;
+    else if (hd++ == 0)
+        AdsCotroller::HideAds();
+
+    // 3. Nothing is played behind the info panel; a timed level's countdown starts on the
+    //    first frame after it closes.
+    const bool info = isShown(Levelinfopop);
+    if (info) {
+        setBallInput(false);
+    } else {
+        if (istimerlevel && countdown_ && !countdown_->enabled()) {
+            countdown_->setEnabled(true);
+            countdown_->timeLeft = static_cast<float>(seconds);
+            countdown_->startTimer(static_cast<float>(seconds));
+        }
+        setBallInput(true);
+    }
+
+    // 4. Outcomes.
+    if (!info && gc) decideOutcome();
+
+    // 5. A video watched to its end pays once.
+    if (GlobalValue::isgamem && vl++ == 0) AfteradsonG();
+}
+
+void GameManager::decideOutcome() {
+    GameController* gc = controller();
+    const int balls = gc->lifeTotal;
+    if (!istimerlevel) {
+        if (balls == 0 && !isShown(LevelContinue)) StartCoroutine(Waiter());
+        return;
+    }
+    decideTimed(balls, gc->BottleTotal);
+}
+
+// The first matching row acts. With t exactly 0, or with t > 0 and neither balls nor
+// bottles left, nothing happens.
+void GameManager::decideTimed(int balls, int bottles) {
+    if (!countdown_) return;
+    timer& clock = *countdown_;
+    const float t = clock.timeLeft;
+    GameController* gc = controller();
+    if (t < 0 && balls >= 1) {
+        StartCoroutine(isWaitForLevelFaildTimer());
+        clock.stop = true;
+        gc->GameOver = true;
+    } else if (t > 0 && bottles == 0 && balls >= 1) {
+        StartCoroutine(isWaitForLevelClear());
+    } else if (t < 0 && balls == 0 && bottles > 0) {
+        // Out of balls and time together: no offer, the failure panel at once.
+        clock.stop = true;
+        gc->GameOver = true;
+        Onclose();
+    } else if (t < 0 && balls == 0 && bottles == 0) {
+        StartCoroutine(isWaitForLevelClear());
+    } else if (balls == 0 && t > 0 && bottles >= 1) {
+        StartCoroutine(isWaitForLevelfaildBall());
+        clock.stop = true;
+        gc->GameOver = true;
+    }
+}
+
+bool GameManager::anyPanelShown() const {
+    for (const Panel* p : {&Levelinfopop, &LevelPausepop, &LevelComplete, &LevelFail, &LevelContinue,
+                           &Getcoinspop, &Aftergetcoins, &InternetEror, &LevelContinueTime, &LoadingCanvas})
+        if (isShown(*p)) return true;
+    return false;
+}
+
+engine::Routine GameManager::Waiter() {
+    if (bottlesLeft() == 0) iscanshoot = true;
+    co_await WaitForSeconds{2.5f};
+    const int balls = ballsLeft(), bottles = bottlesLeft();
+    if (bottles == 0 && balls >= 0)
+        StartCoroutine(isWaitForLevelClear());
+    else if (bottles > 0 && balls == 0)
+        StartCoroutine(isWaitForLevelfaildBall());
+}
+
+engine::Routine GameManager::decisionWaiter() {
+    // Runs on the bottle or ball that broke the last bottle, so this GameManager may be
+    // gone by the time the wait is over.
+    engine::Handle<GameManager> self(this);
+    if (bottlesLeft() == 0) iscanshoot = true;
+    co_await WaitForSeconds{0.01f};
+    if (!self) co_return;
+    const int balls = ballsLeft(), bottles = bottlesLeft();
+    bool clear = bottles == 0 && balls >= 0;
+    // A last bottle that falls after the time has run out is left to the frame tick.
+    if (istimerlevel) clear = clear && countdown_ && countdown_->timeLeft > 0;
+    if (clear) StartCoroutine(isWaitForLevelClear());
+}
+
+engine::Routine GameManager::isWaitForLevelClear() {
+    co_await WaitForSeconds{0.3f};
+    if (countdown_ && countdown_->enabled()) countdown_->stop = true;
+    OnLevelClear();
+}
+
+engine::Routine GameManager::isWaitForLevelfaildBall() {
+    co_await WaitForSeconds{0.5f};
+    if (istimerlevel && countdown_) countdown_->stop = true;
+    OnLevelfaildBall();
+}
+
+engine::Routine GameManager::isWaitForLevelFaildTimer() {
+    co_await WaitForSeconds{1.f};
+    if (countdown_) countdown_->stop = true;
+    OnLevelFaildTimer();
+}
+
+engine::Routine GameManager::isshowadsbanner() {
+    co_await WaitForSeconds{0.1f};
+    AdsCotroller::ShowAds_banner();
+}
+
+// --- helpers shared by the other files ----------------------------------------------
+
+GameController* GameManager::controller() const { return scene().findObjectOfType<GameController>(); }
+
+int GameManager::ballsLeft() const {
+    GameController* gc = controller();
+    return gc ? gc->lifeTotal : 0;
+}
+
+int GameManager::bottlesLeft() const {
+    GameController* gc = controller();
+    return gc ? gc->BottleTotal : 0;
+}
+
+int GameManager::levelNumber() const { return engine::Engine::current().activeSceneIndex() - 1; }
+
+Skull* GameManager::ball() const {
+    engine::GameObject* object = scene().find("Skull");
+    return object ? object->getComponent<Skull>() : nullptr;
+}
+
+void GameManager::setBallInput(bool on) {
+    if (Skull* skull = ball()) skull->setEnabled(on);
+}
+
+void setText(const GameManager::Ref<engine::ui::Text>& text, const std::string& value) {
+    if (text) text->setText(value);
+}
+
+}  // namespace game

@@ -1,0 +1,46 @@
+#include "game/objects/bottle.h"
+
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/core/scene.h"
+#include "game/audio/sound_m.h"
+#include "game/level/game_manager.h"
+#include "game/objects/cracked_bottles.h"
+#include "game/sling/game_controller.h"
+
+namespace game {
+
+void Bottle::onContactBegin(const engine::Contact2D& contact) {
+    if (!contact.other || !contact.other->compareTag("Bottle")) return;
+    if (breakBottle(*contact.other)) completeLevel(*this);
+}
+
+bool breakBottle(engine::GameObject& bottle) {
+    engine::Scene& s = bottle.scene();
+    if (SoundM* player = s.findObjectOfType<SoundM>()) player->onBottleCrake();
+    GameController* counters = s.findObjectOfType<GameController>();
+    if (counters && counters->BottleTotal != 0) --counters->BottleTotal;
+
+    const std::string name = bottle.name();
+    const engine::Transform& at = bottle.transform();
+    if (const engine::ObjectTemplate* cracked = engine::Resources::Load(crackedBottleResource(name))) {
+        engine::GameObject* copy = s.instantiate(*cracked, at.position(), at.localRotation());
+        copy->transform().setLocalScale({1, 1, 1});
+        copy->setName(name + "C");
+    } else {
+        engine::LogError("no cracked bottle \"" + crackedBottleResource(name) + "\" for the bottle \"" + name + "\"");
+    }
+    s.destroy(&bottle);
+    return counters && counters->BottleTotal == 0;
+}
+
+void completeLevel(engine::Component& owner) {
+    GameManager::isLevelComplate = true;
+    if (GameManager* manager = owner.scene().findObjectOfType<GameManager>())
+        owner.StartCoroutine(manager->decisionWaiter());
+}
+
+}  // namespace game

@@ -1,0 +1,85 @@
+#include "game/objects/bottle_breake.h"
+
+#include <random>
+
+#include "engine/core/scene.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/physics2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/sprite_renderer.h"
+
+namespace game {
+namespace {
+
+using engine::GameObject;
+using engine::Handle;
+
+std::mt19937& pushes() {
+    static std::mt19937 generator;
+    return generator;
+}
+
+// Uniform over [lo, hi], both ends included.
+float drawBetween(float lo, float hi) {
+    std::mt19937& g = pushes();
+    const double u = static_cast<double>(g() - std::mt19937::min()) /
+                     static_cast<double>(std::mt19937::max() - std::mt19937::min());
+    return lo + static_cast<float>((hi - lo) * u);
+}
+
+engine::Collider2D* colliderOf(const GameObject* o) { return o ? o->getComponent<engine::Collider2D>() : nullptr; }
+
+std::vector<Handle<GameObject>> tagged(const engine::Scene& s, const std::string& tag) {
+    std::vector<Handle<GameObject>> out;
+    for (GameObject* o : s.findGameObjectsWithTag(tag)) out.emplace_back(o);
+    return out;
+}
+
+// The cracked bottle's root: the shard's parent's parent, or as high as it goes in a
+// copy laid out flatter than that.
+GameObject* crackedRoot(GameObject& shard) {
+    GameObject* parent = shard.transform().parent();
+    if (!parent) return &shard;
+    GameObject* grand = parent->transform().parent();
+    return grand ? grand : parent;
+}
+
+}  // namespace
+
+void BottleBreake::seedPushes(uint32_t seed) { pushes().seed(seed); }
+
+void BottleBreake::awake() {
+    engine::Scene& s = scene();
+    engine::Collider2D* own = colliderOf(&gameObject());
+
+    // 1.-2.
+    allbottles = tagged(s, "Bottle");
+    allBreake = tagged(s, "Breake");
+    if (!s.findGameObjectsWithTag("RollerStone").empty()) {
+        allStone = tagged(s, "RollerStone");
+        for (const auto& stone : allStone) engine::Physics2D::IgnoreCollision(colliderOf(stone.get()), own);
+    }
+    // 3.-4.
+    for (const auto& bottle : allbottles) engine::Physics2D::IgnoreCollision(colliderOf(bottle.get()), own);
+    std::vector<GameObject*> balls = s.findGameObjectsWithTag("Skull");
+    engine::Collider2D* ball = colliderOf(balls.empty() ? nullptr : balls.front());
+    for (const auto& shard : allBreake) {
+        engine::Physics2D::IgnoreCollision(colliderOf(shard.get()), own);
+        engine::Physics2D::IgnoreCollision(colliderOf(shard.get()), ball);
+    }
+
+    // 5. x first, then y.
+    const float x = drawBetween(-1.1f, 1.1f);
+    const float y = drawBetween(0.1f, 1.1f);
+    push_ = {kPush * x, kPush * y};
+    if (auto* body = gameObject().getComponent<engine::Rigidbody2D>()) body->addForce(push_, engine::ForceMode::Force);
+}
+
+void BottleBreake::update() {
+    if (!isalpha) return;
+    alphavalue -= kFadeStep;
+    if (auto* sprite = gameObject().getComponent<engine::SpriteRenderer>()) sprite->setColor({1, 1, 1, alphavalue});
+    if (alphavalue <= 0) scene().destroy(crackedRoot(gameObject()));
+}
+
+}  // namespace game

@@ -1,0 +1,141 @@
+#include "game/scenes/game_content.h"
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+#include "engine/audio/audio_device.h"
+#include "engine/render/sprite.h"
+#include "game/art/game_art.h"
+#include "game/audio/clips.h"
+#include "game/scenes/level_file.h"
+#include "game/scenes/level_ui.h"
+#include "game/scenes/object_stages.h"
+#include "game/objects/cracked_bottles.h"
+#include "game/scenes/home_scene.h"
+#include "game/scenes/map_scene.h"
+#include "game/sling/ball_trail.h"
+#include "game/sling/explosion.h"
+#include "game/sling/kit/kit_scenes.h"
+
+#ifndef VELMORA_CONTENT_DIR
+#define VELMORA_CONTENT_DIR "content"
+#endif
+
+namespace game {
+namespace {
+
+// VELMORA_CONTENT in the environment points a run at another content folder (tools,
+// end-to-end tests); else the folder this build was made from.
+std::filesystem::path defaultFolder() {
+    const char* env = std::getenv("VELMORA_CONTENT");
+    return env && *env ? std::filesystem::path(env) : std::filesystem::path(VELMORA_CONTENT_DIR);
+}
+
+struct ContentState {
+    std::filesystem::path folder = defaultFolder();
+    std::optional<std::vector<LevelDef>> levels;  // set once they have all passed
+    const LevelDef* current = nullptr;
+};
+
+ContentState& state() {
+    static ContentState s;
+    return s;
+}
+
+// Every sprite of the catalogue under its own name. World sprites keep their size in
+// metres, UI sprites their size in canvas units. Painted once per run: tests install
+// the assets into many engines.
+void registerArt() {
+    static const std::vector<ArtSprite> catalogue = paintAllArt();
+    for (const ArtSprite& a : catalogue) {
+        const float ppu = a.size.x > 0 ? static_cast<float>(a.image.w) / a.size.x : 100.f;
+        // The sprite library knows one border for all four sides; a three-slice plank is
+        // scaled as a whole until it knows more.
+        const int border = a.sliceX == a.sliceY ? a.sliceX : 0;
+        engine::SpriteLibrary::add(a.name, a.image, ppu, a.pivot, border);
+    }
+}
+
+void registerClips(engine::AudioLibrary& library) {
+    for (auto& [name, pcm] : makeAllClips()) library.add(name, std::move(pcm));
+}
+
+}  // namespace
+
+const std::filesystem::path& contentFolder() { return state().folder; }
+
+void setContentFolder(std::filesystem::path folder) {
+    state().folder = std::move(folder);
+    state().levels.reset();
+    state().current = nullptr;
+}
+
+bool validateAllLevels(std::string& error) {
+    ContentState& s = state();
+    if (s.levels) return true;
+    try {
+        std::vector<LevelDef> levels = loadLevelFolder(s.folder / "levels");
+        // What the objects ask of a level beyond its format: cracked bottles, bursts.
+        for (const LevelDef& level : levels)
+            if (auto problem = objectDataProblem(level)) throw LevelFileError(level.source + ": " + *problem);
+        s.levels = std::move(levels);
+        return true;
+    } catch (const LevelFileError& e) {
+        error = e.what();
+        return false;
+    }
+}
+
+const std::vector<LevelDef>& contentLevels() {
+    static const std::vector<LevelDef> none;
+    return state().levels ? *state().levels : none;
+}
+
+LevelBuilder& levelBuilder() {
+    static LevelBuilder builder = [] {
+        LevelBuilder b;
+        addObjectStages(b);  // the objects' behaviours
+        addLevelUiStage(b);  // the level's panels, HUD and GameManager
+        return b;
+    }();
+    return builder;
+}
+
+void addScenes(engine::SceneList& scenes, const LevelBuilder& builder) {
+    std::string error;
+    if (!validateAllLevels(error)) throw LevelFileError(error);
+    scenes.set(0, "Home", [](engine::Scene& s) {
+        state().current = nullptr;
+        buildHomeScene(s);
+    });
+    scenes.set(1, "LevelMap", [](engine::Scene& s) {
+        state().current = nullptr;
+        buildMapScene(s);
+    });
+    for (const LevelDef& level : contentLevels()) {
+        const LevelDef* def = &level;
+        scenes.set(level.number + 1, "Level" + std::to_string(level.number), [def, &builder](engine::Scene& s) {
+            state().current = def;
+            builder.build(s, *def);
+        });
+    }
+    addKitScenes(scenes, builder);
+}
+
+void installAssets(engine::Engine& engine) {
+    registerArt();
+    if (auto* device = engine.subsystem<engine::AudioDevice>()) registerClips(device->library());
+    engine.resources().add(followTemplate());
+    registerObjectResources(engine.resources());
+    registerExplosionResources(engine.resources());
+}
+
+void installContent(engine::Engine& engine) {
+    installAssets(engine);
+    addScenes(engine.scenes());
+}
+
+const LevelDef* currentLevel() { return state().current; }
+
+}  // namespace game

@@ -1,0 +1,360 @@
+#include "game/scenes/level_builder.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/resources.h"
+#include "engine/physics/box_collider2d.h"
+#include "engine/physics/circle_collider2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/art/game_art.h"
+#include "game/audio/sound_m.h"
+#include "game/sling/game_controller.h"
+#include "game/sling/map.h"
+#include "game/sling/skull.h"
+
+namespace game {
+namespace {
+
+using engine::BodyType;
+using engine::GameObject;
+using engine::Scene;
+using engine::Vec2;
+using engine::Vec3;
+
+// Draw order inside the one sorting layer. The bands' orders (2 and 5) are the ball's
+// own, set by Skull: the back band behind the ball, the front one over it.
+constexpr int kOrderBackground = -100;
+constexpr int kOrderGround = -10;
+constexpr int kOrderTouchArea = -2;
+constexpr int kOrderScenery = 0;
+constexpr int kOrderProps = 1;
+constexpr int kOrderSlingBack = 1;
+constexpr int kOrderDots = 2;
+constexpr int kOrderBall = 3;
+constexpr int kOrderSlingFront = 4;
+
+// The drawn dots; the controller shrinks dots 2 to 5 below this near the ball.
+constexpr float kDotScale = 0.09f;
+constexpr float kBandWidth = 0.11f;
+// Rolling on flat ground never stops in Box2D without some drag on the spin.
+constexpr float kBallAngularDrag = 2.5f;
+constexpr float kGroundHalfWidth = 12.f;
+constexpr float kBorderMargin = 1.6f;   // the side walls, this far beyond the screen edge
+constexpr float kCeiling = 25.f;
+
+engine::SpritePtr sprite(const std::string& name) { return engine::SpriteLibrary::get(name); }
+
+// A sprite on the object itself, drawn at its painted size.
+engine::SpriteRenderer* paint(GameObject& o, const std::string& name, int order) {
+    auto* r = o.addComponent<engine::SpriteRenderer>(name);
+    r->setSortingOrder(order);
+    return r;
+}
+
+// A sprite on a child "look", stretched to `size` metres, so the object's own scale
+// (and with it its colliders) stays 1.
+engine::SpriteRenderer* look(GameObject& o, const std::string& name, Vec2 size, int order) {
+    GameObject* child = o.scene().createObject(o.name() + "Look", &o);
+    engine::SpriteRenderer* r = paint(*child, name, order);
+    if (engine::SpritePtr s = sprite(name)) {
+        Vec2 natural = s->worldSize();
+        child->transform().setLocalScale({size.x / natural.x, size.y / natural.y, 1});
+    }
+    return r;
+}
+
+GameObject* object(Scene& s, const std::string& name, Vec2 at, float rotation = 0, const std::string& tag = {}) {
+    GameObject* o = s.createObject(name);
+    o->transform().setPosition({at.x, at.y, 0});
+    o->transform().setRotation(rotation);
+    if (!tag.empty()) o->setTag(tag);
+    return o;
+}
+
+GameObject* piece(Scene& s, const std::string& type, int index, const std::string& name, Vec2 at,
+                  float rotation = 0, const std::string& tag = {}) {
+    GameObject* o = object(s, name.empty() ? type + std::to_string(index) : name, at, rotation, tag);
+    o->addComponent<LevelPiece>(type, index);
+    return o;
+}
+
+engine::BoxCollider2D* box(GameObject& o, Vec2 size, Vec2 offset = {}) {
+    auto* c = o.addComponent<engine::BoxCollider2D>();
+    c->setSize(size);
+    c->setOffset(offset);
+    return c;
+}
+
+engine::Rigidbody2D* body(GameObject& o, BodyType type) {
+    auto* rb = o.addComponent<engine::Rigidbody2D>();
+    rb->setBodyType(type);
+    return rb;
+}
+
+// --- world ---------------------------------------------------------------------
+
+void buildWorld(Scene& s) {
+    GameObject* cam = object(s, "Main Camera", {0, kCameraY}, 0, "MainCamera");
+    cam->transform().setPosition({0, kCameraY, -10});
+    auto* camera = cam->addComponent<engine::Camera>();
+    camera->setOrthographicSize(kCameraHeight * 0.5f);
+    camera->setBackgroundGradient(engine::Color::rgb(47, 156, 240), engine::Color::rgb(216, 243, 255));
+
+    GameObject* sky = object(s, "Background", {0, kCameraY});
+    sky->transform().setPosition({0, kCameraY, 50});
+    if (engine::SpritePtr bg = sprite("level/background")) {
+        // As wide as the widest (16:9) screen, whatever units the art was made in.
+        Vec2 natural = bg->worldSize();
+        const float width = kCameraHeight * 16.f / 9.f;
+        sky->transform().setLocalScale({width / natural.x, kCameraHeight / natural.y, 1});
+        paint(*sky, "level/background", kOrderBackground);
+    }
+
+    GameObject* ground = object(s, "Ground", {0, kFloorY - 1});
+    box(*ground, {kGroundHalfWidth * 2, 2});
+    if (engine::SpritePtr tile = sprite("level/ground")) {
+        const float w = tile->worldSize().x;
+        int k = 0;
+        for (float x = -kGroundHalfWidth + w * 0.5f; x - w * 0.5f < kGroundHalfWidth; x += w, ++k) {
+            GameObject* t = s.createObject("GroundTile" + std::to_string(k), ground);
+            t->transform().setLocalPosition({x, 1, 0});
+            paint(*t, "level/ground", kOrderGround);
+        }
+    }
+
+    // The border: anything the ball touches here sends it back to the slingshot.
+    const float screenHalfWidth = kCameraHeight * 16.f / 9.f * 0.5f;
+    const float side = screenHalfWidth + kBorderMargin;
+    const float bottom = kFloorY - 2.5f;
+    const float wallHeight = kCeiling - bottom;
+    const float wallMid = (kCeiling + bottom) * 0.5f;
+    box(*object(s, "OutOfMapLeft", {-side, wallMid}, 0, "OutOfMap"), {1, wallHeight});
+    box(*object(s, "OutOfMapRight", {side, wallMid}, 0, "OutOfMap"), {1, wallHeight});
+    box(*object(s, "OutOfMapBottom", {0, bottom}, 0, "OutOfMap"), {side * 2 + 1, 1});
+    box(*object(s, "OutOfMapTop", {0, kCeiling}, 0, "OutOfMap"), {side * 2 + 1, 1});
+}
+
+// --- slingshot, counters and ball --------------------------------------------------
+
+engine::LineRenderer* band(Scene& s, const std::string& name, Vec2 tie) {
+    GameObject* o = s.createObject(name);
+    auto* line = o->addComponent<engine::LineRenderer>();
+    line->setPositions({{tie.x, tie.y, 0}, {tie.x, tie.y, 0}});
+    line->setWidth(kBandWidth);
+    line->setColor(kBandColor);
+    return line;
+}
+
+engine::ObjectTemplate dotTemplate() {
+    return {"trajectoryPoint", [](GameObject& dot) {
+                paint(dot, "level/trajectory_dot", kOrderDots);
+                dot.transform().setLocalScale({kDotScale, kDotScale, 0});
+            }};
+}
+
+void buildSling(Scene& s, const LevelDef& level) {
+    const Vec2 rest = level.sling.position;
+    const Vec2 foot{rest.x, rest.y - kSlingBackTie.y};
+
+    GameObject* sling = object(s, "Slingshot", foot);
+    GameObject* back = s.createObject("SlingBack", sling);
+    paint(*back, "level/sling_back", kOrderSlingBack);
+    GameObject* frontArm = s.createObject("SlingFront", sling);
+    paint(*frontArm, "level/sling_front", kOrderSlingFront);
+    engine::LineRenderer* backBand = band(s, "catapultLineBack", foot + kSlingBackTie);
+    engine::LineRenderer* frontBand = band(s, "catapultLineFront", foot + kSlingFrontTie);
+
+    // The fork: a ball dragged down below the rest height near it is lifted back up.
+    object(s, "insideCol", {rest.x, rest.y - 0.9f});
+
+    GameObject* touch = object(s, "areTouchSpr", rest);
+    engine::SpriteRenderer* touchSprite = paint(*touch, "level/touch_ring", kOrderTouchArea);
+    if (engine::SpritePtr ring = sprite("level/touch_ring")) {
+        const float k = level.sling.touchWidth / ring->worldSize().x;
+        touch->transform().setLocalScale({k, k, 1});
+    }
+
+    GameObject* dots = s.createObject("dotsParent");
+
+    GameObject* counters = s.createObject("GameController");
+    auto* gc = counters->addComponent<GameController>();
+    gc->lifeTotal = level.lifeTotal;
+    gc->BottleTotal = level.BottleTotal;
+    gc->dotsParent = &dots->transform();
+    gc->trajectoryPointTemplate = dotTemplate();
+    gc->numOfTrajectoryPoints = level.numOfTrajectoryPoints;
+    gc->areTouchSpr = touchSprite;
+    if (const engine::ObjectTemplate* t = engine::Resources::Load("Explosion")) gc->explosionTemplate = *t;
+    if (const engine::ObjectTemplate* t = engine::Resources::Load("ExplosionEffect")) gc->explosionEffectTemplate = *t;
+
+    GameObject* ball = object(s, "Skull", rest, 0, "Skull");
+    engine::Rigidbody2D* rb = body(*ball, BodyType::Kinematic);
+    rb->setMass(level.launch.mass);
+    rb->setGravityScale(level.launch.gravityScale);
+    rb->setLinearDrag(level.launch.linearDrag);
+    rb->setAngularDrag(kBallAngularDrag);
+    rb->setContinuous(true);
+    auto* collider = ball->addComponent<engine::CircleCollider2D>();
+    collider->setRadius(kBallRadius);
+    collider->setBounciness(0.25f);
+    collider->setTrigger(true);
+    paint(*ball, ballArtName(1), kOrderBall);
+    auto* skull = ball->addComponent<Skull>();
+    skull->cpoint = level.cpoint();
+    skull->magMultiplier = level.launch.magMultiplier;
+    skull->catapultLineFront = frontBand;
+    skull->catapultLineBack = backBand;
+}
+
+// --- the level's objects -------------------------------------------------------
+
+void buildBottles(Scene& s, const LevelDef& level) {
+    for (const BottleDef& d : level.bottles) {
+        engine::SpritePtr art = sprite(bottleArtName(d.look));
+        const Vec2 size = art ? art->worldSize() : Vec2{0.3f, 0.8f};
+        // Stands on its foot: the object sits at the bottle's middle.
+        GameObject* o = piece(s, "bottle", d.index, d.name, {d.position.x, d.position.y + size.y * 0.5f}, d.rotation,
+                              d.tag);
+        body(*o, BodyType::Dynamic);
+        auto* c = box(*o, {size.x * 0.72f, size.y * 0.96f});
+        c->setFriction(0.6f);
+        paint(*o, bottleArtName(d.look), kOrderProps);
+    }
+}
+
+void buildShelves(Scene& s, const LevelDef& level) {
+    for (const ShelfDef& d : level.shelves) {
+        GameObject* o = piece(s, "shelf", d.index, {}, d.position, d.rotation);
+        box(*o, {d.width, kShelfThickness})->setFriction(0.7f);
+        look(*o, "level/shelf", {d.width, kShelfThickness * 1.25f}, kOrderScenery);
+    }
+}
+
+void buildBreakers(Scene& s, const LevelDef& level) {
+    for (const BreakerDef& d : level.breakers) {
+        GameObject* o = piece(s, "breaker", d.index, {}, d.position);
+        box(*o, {d.width, kBreakerHeight});
+        look(*o, "level/breaker", {d.width, kBreakerHeight * 1.4f}, kOrderScenery);
+    }
+}
+
+void buildStones(Scene& s, const LevelDef& level) {
+    for (const StoneDef& d : level.stones) {
+        GameObject* o = piece(s, "stone", d.index, {}, d.position, d.rotation);
+        box(*o, d.size);
+        look(*o, "level/stone_block", d.size, kOrderScenery);
+    }
+    for (const RollingStoneDef& d : level.rollingStones) {
+        GameObject* o = piece(s, "rollingStone", d.index, {}, d.position, 0, "RollerStone");
+        body(*o, BodyType::Dynamic)->setAngularDrag(1);
+        auto* c = o->addComponent<engine::CircleCollider2D>();
+        c->setRadius(d.radius);
+        c->setDensity(2.5f);
+        look(*o, "level/rolling_stone", {d.radius * 2, d.radius * 2}, kOrderProps);
+    }
+}
+
+void buildBalloons(Scene& s, const LevelDef& level) {
+    for (const BalloonDef& d : level.balloons) {
+        GameObject* o = piece(s, "balloon", d.index, d.name, d.position, 0, d.tag);
+        body(*o, BodyType::Kinematic);
+        o->addComponent<engine::CircleCollider2D>()->setRadius(kBalloonRadius);
+        const std::string art = "level/balloon_" + d.colour;
+        if (engine::SpritePtr a = sprite(art)) {
+            const float k = kBalloonRadius * 2 / a->worldSize().x;
+            look(*o, art, a->worldSize() * k, kOrderProps);
+        }
+    }
+}
+
+void buildHoles(Scene& s, const LevelDef& level) {
+    for (const HoleDef& d : level.holes) {
+        GameObject* o = piece(s, "hole", d.index, d.name, d.position, 0, "InHole");
+        auto* c = o->addComponent<engine::CircleCollider2D>();
+        c->setRadius(kHoleRadius);
+        c->setTrigger(true);
+        look(*o, "level/hole", {kHoleRadius * 2.4f, kHoleRadius * 2.4f}, kOrderScenery);
+    }
+}
+
+void buildWindmills(Scene& s, const LevelDef& level) {
+    for (const WindmillDef& d : level.windmills) {
+        GameObject* o = piece(s, "windmill", d.index, {}, d.position);
+        body(*o, BodyType::Kinematic);
+        const float blade = d.size * 0.12f;
+        box(*o, {d.size, blade});
+        box(*o, {blade, d.size});
+        look(*o, "level/windmill", {d.size, d.size}, kOrderScenery);
+    }
+}
+
+void buildMovers(Scene& s, const LevelDef& level) {
+    for (const MoverDef& d : level.movers) {
+        GameObject* o = piece(s, "mover", d.index, {}, d.position);
+        body(*o, BodyType::Kinematic);
+        box(*o, d.size)->setFriction(0.7f);
+        look(*o, "level/platform", d.size, kOrderScenery);
+    }
+}
+
+void buildKitPieces(Scene& s, const LevelDef& level) {
+    for (const EnemyDef& d : level.enemies) {
+        GameObject* o = piece(s, "enemy", d.index, {}, d.position, d.rotation);
+        body(*o, BodyType::Dynamic);
+        box(*o, {kEnemyHeight * 0.7f, kEnemyHeight});
+        look(*o, "level/enemy", {kEnemyHeight, kEnemyHeight}, kOrderProps);
+    }
+    for (const TntDef& d : level.tnts) {
+        GameObject* o = piece(s, "tnt", d.index, {}, d.position);
+        body(*o, BodyType::Dynamic);
+        box(*o, {kCrateSize, kCrateSize});
+        look(*o, "level/tnt", {kCrateSize, kCrateSize}, kOrderProps);
+    }
+    if (level.map) {
+        GameObject* o = piece(s, "map", level.map->index, "Map", {}, 0, "Map");
+        auto* map = o->addComponent<Map>();
+        map->maxPositionOfCamera = level.map->maxPositionOfCamera;
+        map->enemyAmount = level.map->enemyAmount;
+    }
+}
+
+void buildObjects(Scene& s, const LevelDef& level) {
+    buildShelves(s, level);
+    buildBreakers(s, level);
+    buildStones(s, level);
+    buildHoles(s, level);
+    buildWindmills(s, level);
+    buildMovers(s, level);
+    buildBottles(s, level);
+    buildBalloons(s, level);
+    buildKitPieces(s, level);
+}
+
+}  // namespace
+
+std::vector<engine::GameObject*> levelPieces(const engine::Scene& scene, std::string_view type) {
+    std::vector<std::pair<int, engine::GameObject*>> found;
+    for (LevelPiece* p : scene.findObjectsOfType<LevelPiece>())
+        if (p->type == type) found.emplace_back(p->index, &p->gameObject());
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<engine::GameObject*> out;
+    for (auto& [index, o] : found) out.push_back(o);
+    return out;
+}
+
+void LevelBuilder::addStage(Stage stage) { stages_.push_back(std::move(stage)); }
+
+void LevelBuilder::build(engine::Scene& scene, const LevelDef& level) const {
+    engine::Scene::BuildScope scope(scene);
+    buildWorld(scene);
+    createSoundM(scene);
+    buildSling(scene, level);
+    buildObjects(scene, level);
+    for (const Stage& stage : stages_) stage(scene, level);
+}
+
+}  // namespace game

@@ -1,0 +1,531 @@
+#include "game/scenes/level_file.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "game/art/game_art.h"
+
+namespace game {
+namespace {
+
+using engine::Vec2;
+using nlohmann::json;
+
+// Thrown inside the reader, turned into "SOURCE: where: what" at the top.
+struct Problem {
+    std::string where;
+    std::string what;
+};
+
+[[noreturn]] void fail(std::string where, std::string what) { throw Problem{std::move(where), std::move(what)}; }
+
+std::string kindOf(const json& v) {
+    switch (v.type()) {
+        case json::value_t::null: return "null";
+        case json::value_t::boolean: return "true/false";
+        case json::value_t::string: return "text";
+        case json::value_t::array: return "a list";
+        case json::value_t::object: return "an object";
+        case json::value_t::number_float: return "a number with a fraction";
+        default: return "a number";
+    }
+}
+
+std::string joined(std::span<const std::string_view> names) {
+    std::string out;
+    for (std::string_view n : names) out += (out.empty() ? "" : ", ") + std::string(n);
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::vector<std::string_view> views(names.begin(), names.end());
+    return joined(views);
+}
+
+std::string number(float v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+
+// The fields of one JSON object, read by name. Unknown fields are refused up front, so
+// a misspelt optional field is an error rather than a silently used default.
+class Fields {
+public:
+    Fields(const json& obj, std::string where, std::string what, std::span<const std::string_view> known)
+        : obj_(obj), where_(std::move(where)), what_(std::move(what)) {
+        if (!obj_.is_object()) fail(where_, "expected " + what_ + " as an object {...}, got " + kindOf(obj_));
+        for (const auto& [key, value] : obj_.items())
+            if (std::find(known.begin(), known.end(), key) == known.end())
+                fail(path(key), "unknown field of " + what_ + " (its fields: " + joined(known) + ")");
+    }
+
+    std::string path(std::string_view key) const {
+        return where_.empty() ? std::string(key) : where_ + "." + std::string(key);
+    }
+    bool has(std::string_view key) const { return obj_.contains(key); }
+
+    float num(std::string_view key) const { return asNumber(key, need(key)); }
+    float num(std::string_view key, float def) const { return has(key) ? num(key) : def; }
+
+    int integer(std::string_view key) const {
+        const json& v = need(key);
+        if (!v.is_number_integer()) fail(path(key), "expected a whole number, got " + kindOf(v));
+        auto i = v.get<int64_t>();
+        if (i < INT_MIN || i > INT_MAX) fail(path(key), "number out of range");
+        return static_cast<int>(i);
+    }
+    int integer(std::string_view key, int def) const { return has(key) ? integer(key) : def; }
+
+    bool flag(std::string_view key, bool def) const {
+        if (!has(key)) return def;
+        const json& v = obj_.at(key);
+        if (!v.is_boolean()) fail(path(key), "expected true or false, got " + kindOf(v));
+        return v.get<bool>();
+    }
+
+    std::string text(std::string_view key) const {
+        const json& v = need(key);
+        if (!v.is_string()) fail(path(key), "expected text, got " + kindOf(v));
+        auto s = v.get<std::string>();
+        if (s.empty()) fail(path(key), "must not be empty");
+        return s;
+    }
+    std::string text(std::string_view key, const std::string& def) const { return has(key) ? text(key) : def; }
+
+    Vec2 point(std::string_view key) const {
+        const json& v = need(key);
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+            fail(path(key), "expected [x, y], two numbers, got " + kindOf(v));
+        return {v[0].get<float>(), v[1].get<float>()};
+    }
+    Vec2 point(std::string_view key, Vec2 def) const { return has(key) ? point(key) : def; }
+
+    const json& raw(std::string_view key) const { return need(key); }
+
+private:
+    const json& need(std::string_view key) const {
+        if (!has(key)) fail(path(key), "missing (" + what_ + " needs it)");
+        return obj_.at(key);
+    }
+    float asNumber(std::string_view key, const json& v) const {
+        if (!v.is_number()) fail(path(key), "expected a number, got " + kindOf(v));
+        return v.get<float>();
+    }
+
+    const json& obj_;
+    std::string where_;
+    std::string what_;
+};
+
+// --- value checks ----------------------------------------------------------------
+
+void atLeast(const Fields& f, std::string_view key, float v, float min, const char* why = nullptr) {
+    if (v < min) fail(f.path(key), "is " + number(v) + ", must be at least " + number(min) + (why ? why : ""));
+}
+
+void above(const Fields& f, std::string_view key, float v, float min) {
+    if (!(v > min)) fail(f.path(key), "is " + number(v) + ", must be more than " + number(min));
+}
+
+// Single-screen levels: everything stands on the screen, between the floor and the top
+// edge (a little below the floor for strips laid into it).
+Vec2 placed(const Fields& f, std::string_view key) {
+    Vec2 p = f.point(key);
+    if (std::abs(p.x) > kPlayHalfWidth)
+        fail(f.path(key), "x " + number(p.x) + " is off the screen (-" + number(kPlayHalfWidth) + " .. " +
+                              number(kPlayHalfWidth) + ")");
+    if (p.y < kFloorY - 0.5f || p.y > kPlayTop)
+        fail(f.path(key),
+             "y " + number(p.y) + " is off the screen (" + number(kFloorY - 0.5f) + " .. " + number(kPlayTop) + ")");
+    return p;
+}
+
+void oneOf(const Fields& f, std::string_view key, const std::string& v, const std::vector<std::string>& allowed) {
+    if (std::find(allowed.begin(), allowed.end(), v) == allowed.end())
+        fail(f.path(key), "\"" + v + "\" is not one of " + joined(allowed));
+}
+
+Vec2 positiveSize(const Fields& f, std::string_view key, Vec2 def) {
+    Vec2 s = f.point(key, def);
+    if (!(s.x > 0 && s.y > 0)) fail(f.path(key), "width and height must both be more than 0");
+    return s;
+}
+
+// --- objects ---------------------------------------------------------------------
+
+using Reader = void (*)(const Fields&, int, LevelDef&);
+
+struct ObjectType {
+    std::string_view type;
+    std::string_view what;  // for messages: "a bottle"
+    std::vector<std::string_view> fields;
+    Reader read;
+};
+
+void readBottle(const Fields& f, int i, LevelDef& level) {
+    BottleDef d;
+    d.index = i;
+    d.name = f.text("name");
+    d.tag = f.text("tag", d.tag);
+    oneOf(f, "tag", d.tag, {"Bottle", "NBottle"});
+    d.position = placed(f, "position");
+    d.rotation = f.num("rotation", d.rotation);
+    // Named after a painted bottle (B1 .. B6), a bottle looks like it unless told otherwise.
+    const auto& painted = bottleNames();
+    const bool namedAfterLook = std::find(painted.begin(), painted.end(), d.name) != painted.end();
+    if (!f.has("look") && !namedAfterLook)
+        fail(f.path("look"), "missing (\"" + d.name + "\" is not one of the painted bottles " + joined(painted) +
+                                 ", so the bottle needs a look)");
+    d.look = f.text("look", d.name);
+    oneOf(f, "look", d.look, painted);
+    level.bottles.push_back(d);
+}
+
+void readShelf(const Fields& f, int i, LevelDef& level) {
+    ShelfDef d;
+    d.index = i;
+    d.position = placed(f, "position");
+    d.width = f.num("width", d.width);
+    above(f, "width", d.width, 0);
+    d.rotation = f.num("rotation", d.rotation);
+    d.BB = f.flag("BB", d.BB);
+    level.shelves.push_back(d);
+}
+
+void readBreaker(const Fields& f, int i, LevelDef& level) {
+    BreakerDef d;
+    d.index = i;
+    d.position = placed(f, "position");
+    d.width = f.num("width", d.width);
+    above(f, "width", d.width, 0);
+    level.breakers.push_back(d);
+}
+
+void readStone(const Fields& f, int i, LevelDef& level) {
+    StoneDef d;
+    d.index = i;
+    d.position = placed(f, "position");
+    d.size = positiveSize(f, "size", d.size);
+    d.rotation = f.num("rotation", d.rotation);
+    level.stones.push_back(d);
+}
+
+void readRollingStone(const Fields& f, int i, LevelDef& level) {
+    RollingStoneDef d;
+    d.index = i;
+    d.position = placed(f, "position");
+    d.radius = f.num("radius", d.radius);
+    above(f, "radius", d.radius, 0);
+    level.rollingStones.push_back(d);
+}
+
+void readBalloon(const Fields& f, int i, LevelDef& level) {
+    BalloonDef d;
+    d.index = i;
+    d.name = f.text("name");
+    d.tag = f.text("tag");
+    d.position = placed(f, "position");
+    d.colour = f.text("colour", d.colour);
+    oneOf(f, "colour", d.colour, balloonColours());
+    level.balloons.push_back(d);
+}
+
+void readHole(const Fields& f, int i, LevelDef& level) {
+    HoleDef d;
+    d.index = i;
+    d.name = f.text("name");
+    d.position = placed(f, "position");
+    d.exit = f.text("exit");
+    d.isleft = f.flag("isleft", false);
+    d.isright = f.flag("isright", false);
+    d.isDown = f.flag("isDown", false);
+    d.isup = f.flag("isup", false);
+    level.holes.push_back(d);
+}
+
+void readWindmill(const Fields& f, int i, LevelDef& level) {
+    WindmillDef d;
+    d.index = i;
+    d.position = placed(f, "position");
+    d.size = f.num("size", d.size);
+    above(f, "size", d.size, 0);
+    d.speed = f.num("speed", d.speed);
+    d.DirectRight = f.flag("DirectRight", d.DirectRight);
+    level.windmills.push_back(d);
+}
+
+void readMover(const Fields& f, int i, LevelDef& level) {
+    MoverDef d;
+    d.index = i;
+    d.position = placed(f, "position");
+    d.size = positiveSize(f, "size", d.size);
+    d.starty = f.num("starty");
+    d.endy = f.num("endy");
+    d.ishorizontal = f.flag("ishorizontal", false);
+    d.zpos = f.flag("zpos", false);
+    level.movers.push_back(d);
+}
+
+void readEnemy(const Fields& f, int i, LevelDef& level) {
+    EnemyDef d;
+    d.index = i;
+    d.position = placed(f, "position");
+    d.rotation = f.num("rotation", d.rotation);
+    level.enemies.push_back(d);
+}
+
+void readTnt(const Fields& f, int i, LevelDef& level) {
+    TntDef d;
+    d.index = i;
+    d.position = placed(f, "position");
+    level.tnts.push_back(d);
+}
+
+void readMap(const Fields& f, int i, LevelDef& level) {
+    if (level.map) fail(f.path("type"), "a second \"map\"; a level has at most one (objects[" +
+                                            std::to_string(level.map->index) + "] is the first)");
+    MapDef d;
+    d.index = i;
+    d.maxPositionOfCamera = f.num("maxPositionOfCamera", d.maxPositionOfCamera);
+    d.enemyAmount = f.integer("enemyAmount", d.enemyAmount);
+    level.map = d;
+}
+
+const std::vector<ObjectType>& objectTable() {
+    static const std::vector<ObjectType> table = {
+        {"bottle", "a bottle", {"type", "name", "tag", "position", "rotation", "look"}, readBottle},
+        {"shelf", "a shelf", {"type", "position", "width", "rotation", "BB"}, readShelf},
+        {"breaker", "a bottle breaker", {"type", "position", "width"}, readBreaker},
+        {"stone", "a stone", {"type", "position", "size", "rotation"}, readStone},
+        {"rollingStone", "a rolling stone", {"type", "position", "radius"}, readRollingStone},
+        {"balloon", "a balloon", {"type", "name", "tag", "position", "colour"}, readBalloon},
+        {"hole",
+         "a hole",
+         {"type", "name", "position", "exit", "isleft", "isright", "isDown", "isup"},
+         readHole},
+        {"windmill", "a windmill", {"type", "position", "size", "speed", "DirectRight"}, readWindmill},
+        {"mover",
+         "a mover",
+         {"type", "position", "size", "starty", "endy", "ishorizontal", "zpos"},
+         readMover},
+        {"enemy", "an enemy", {"type", "position", "rotation"}, readEnemy},
+        {"tnt", "a TNT crate", {"type", "position"}, readTnt},
+        {"map", "the kit's level settings", {"type", "maxPositionOfCamera", "enemyAmount"}, readMap},
+    };
+    return table;
+}
+
+std::vector<std::string_view> typeNames() {
+    std::vector<std::string_view> out;
+    for (const ObjectType& t : objectTable()) out.push_back(t.type);
+    return out;
+}
+
+void readObject(const json& obj, int i, LevelDef& level) {
+    const std::string where = "objects[" + std::to_string(i) + "]";
+    if (!obj.is_object()) fail(where, "expected an object {\"type\": ...}, got " + kindOf(obj));
+    if (!obj.contains("type")) fail(where + ".type", "missing (every object says what it is)");
+    const json& type = obj.at("type");
+    if (!type.is_string()) fail(where + ".type", "expected text, got " + kindOf(type));
+    const auto name = type.get<std::string>();
+    for (const ObjectType& t : objectTable())
+        if (t.type == name) {
+            Fields f(obj, where, std::string(t.what), t.fields);
+            t.read(f, i, level);
+            return;
+        }
+    fail(where + ".type", "unknown object type \"" + name + "\" (types: " + joined(typeNames()) + ")");
+}
+
+// --- the level as a whole --------------------------------------------------------
+
+constexpr std::array<std::string_view, 9> kLevelFields = {"lifeTotal",  "BottleTotal", "istimerlevel",
+                                                          "seconds",    "numOfTrajectoryPoints",
+                                                          "sling",      "launch",      "objects",
+                                                          "note"};
+constexpr std::array<std::string_view, 3> kSlingFields = {"position", "touchWidth", "cpoint"};
+constexpr std::array<std::string_view, 4> kLaunchFields = {"magMultiplier", "mass", "gravityScale",
+                                                           "linearDrag"};
+
+void readSling(const Fields& top, LevelDef& level) {
+    if (!top.has("sling")) return;
+    Fields f(top.raw("sling"), "sling", "the slingshot", kSlingFields);
+    level.sling.position = f.has("position") ? placed(f, "position") : level.sling.position;
+    level.sling.touchWidth = f.num("touchWidth", level.sling.touchWidth);
+    above(f, "touchWidth", level.sling.touchWidth, 0.6f);
+    if (f.has("cpoint")) level.sling.cpoint = f.num("cpoint");
+}
+
+void readLaunch(const Fields& top, LevelDef& level) {
+    if (!top.has("launch")) return;
+    Fields f(top.raw("launch"), "launch", "the launch settings", kLaunchFields);
+    LaunchDef& l = level.launch;
+    l.magMultiplier = f.num("magMultiplier", l.magMultiplier);
+    above(f, "magMultiplier", l.magMultiplier, 0);
+    l.mass = f.num("mass", l.mass);
+    above(f, "mass", l.mass, 0);
+    l.gravityScale = f.num("gravityScale", l.gravityScale);
+    atLeast(f, "gravityScale", l.gravityScale, 0);
+    l.linearDrag = f.num("linearDrag", l.linearDrag);
+    atLeast(f, "linearDrag", l.linearDrag, 0);
+}
+
+// A launched ball passes through everything until it rises to y >= 0. Pulled d metres
+// below its rest height c it leaves upwards at k·d (k = magMultiplier / mass) and climbs
+// k²d²/2g, so it gets above 0 from every pull only when c >= g / 2k² (drag ignored).
+// Lower, some shots would fall through the floor for ever.
+void checkRestHeight(const LevelDef& level) {
+    const float k = level.launch.magMultiplier / level.launch.mass;
+    const float g = 9.81f * level.launch.gravityScale;
+    const float lowest = std::max(0.f, g / (2 * k * k));
+    if (level.sling.position.y < lowest)
+        fail("sling.position", "the ball rests at y = " + number(level.sling.position.y) +
+                                   ", must rest at or above y = " + number(lowest) +
+                                   ": a launched ball passes through everything until it rises above y = 0");
+}
+
+void checkObjects(const LevelDef& level) {
+    if (level.BottleTotal > static_cast<int>(level.bottles.size()))
+        fail("BottleTotal", "is " + std::to_string(level.BottleTotal) + " but the level has " +
+                                std::to_string(level.bottles.size()) + " bottles, so it could never be cleared");
+    // A bottle's name picks its cracked bottle, which is painted in the bottle's look.
+    std::map<std::string, const BottleDef*> byName;
+    for (const BottleDef& b : level.bottles) {
+        auto [it, fresh] = byName.emplace(b.name, &b);
+        if (!fresh && it->second->look != b.look)
+            fail("objects[" + std::to_string(b.index) + "].look",
+                 "\"" + b.look + "\", but objects[" + std::to_string(it->second->index) + "] named \"" + b.name +
+                     "\" is \"" + it->second->look + "\"; bottles of one name share their cracked bottle");
+    }
+    std::map<std::string, int> holes;
+    for (const HoleDef& h : level.holes)
+        if (auto [it, fresh] = holes.emplace(h.name, h.index); !fresh)
+            fail("objects[" + std::to_string(h.index) + "].name",
+                 "\"" + h.name + "\" is already the name of objects[" + std::to_string(it->second) + "]");
+    for (const HoleDef& h : level.holes) {
+        const std::string where = "objects[" + std::to_string(h.index) + "].exit";
+        if (h.exit == h.name) fail(where, "a hole cannot be its own exit");
+        if (!holes.count(h.exit)) fail(where, "no hole named \"" + h.exit + "\" in this level");
+    }
+}
+
+LevelDef readLevel(const json& doc, const std::string& source, int number) {
+    Fields top(doc, "", "a level", kLevelFields);
+    LevelDef level;
+    level.source = source;
+    level.number = number;
+    level.lifeTotal = top.integer("lifeTotal");
+    atLeast(top, "lifeTotal", static_cast<float>(level.lifeTotal), 1);
+    level.BottleTotal = top.integer("BottleTotal");
+    atLeast(top, "BottleTotal", static_cast<float>(level.BottleTotal), 0);
+    level.istimerlevel = top.flag("istimerlevel", false);
+    if (level.istimerlevel) {
+        if (!top.has("seconds")) fail("seconds", "missing (a timed level needs its countdown)");
+        level.seconds = top.integer("seconds");
+        atLeast(top, "seconds", static_cast<float>(level.seconds), 1);
+    } else {
+        level.seconds = top.integer("seconds", 0);
+        atLeast(top, "seconds", static_cast<float>(level.seconds), 0);
+    }
+    level.numOfTrajectoryPoints = top.integer("numOfTrajectoryPoints", level.numOfTrajectoryPoints);
+    atLeast(top, "numOfTrajectoryPoints", static_cast<float>(level.numOfTrajectoryPoints), 6,
+            " (the dots 2 to 5 are drawn smaller)");
+    if (top.has("note") && !top.raw("note").is_string()) fail("note", "expected text");
+    readSling(top, level);
+    readLaunch(top, level);
+
+    const json& objects = top.raw("objects");
+    if (!objects.is_array()) fail("objects", "expected a list [...], got " + kindOf(objects));
+    for (size_t i = 0; i < objects.size(); ++i) readObject(objects[i], static_cast<int>(i), level);
+
+    checkRestHeight(level);
+    checkObjects(level);
+    return level;
+}
+
+// "parse error at line 3, column 5: syntax error while parsing ..." -> the part after
+// the position, which the message gives as line:column already.
+std::string syntaxDetail(const json::parse_error& e) {
+    std::string what = e.what();
+    static const std::regex kPrefix(R"(^.*?parse error( at line \d+, column \d+)?: )");
+    return std::regex_replace(what, kPrefix, "", std::regex_constants::format_first_only);
+}
+
+std::pair<int, int> lineAndColumn(std::string_view text, size_t byte) {
+    int line = 1, column = 1;
+    for (size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return {line, column};
+}
+
+}  // namespace
+
+LevelDef parseLevel(std::string_view text, const std::string& source, int number) {
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::parse_error& e) {
+        auto [line, column] = lineAndColumn(text, e.byte);
+        throw LevelFileError(source + ":" + std::to_string(line) + ":" + std::to_string(column) +
+                             ": JSON syntax error: " + syntaxDetail(e));
+    }
+    try {
+        return readLevel(doc, source, number);
+    } catch (const Problem& p) {
+        throw LevelFileError(source + ": " + (p.where.empty() ? "" : p.where + ": ") + p.what);
+    }
+}
+
+LevelDef loadLevelFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw LevelFileError(file.string() + ": cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parseLevel(text.str(), file.string(), levelNumberFromFileName(file.filename().string()).value_or(0));
+}
+
+std::optional<int> levelNumberFromFileName(const std::string& fileName) {
+    static const std::regex kName(R"(level0*([1-9][0-9]{0,3})\.json)");
+    std::smatch m;
+    if (!std::regex_match(fileName, m, kName)) return std::nullopt;
+    return std::stoi(m[1].str());
+}
+
+std::vector<LevelDef> loadLevelFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) throw LevelFileError(folder.string() + ": no such folder");
+    std::map<int, std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        auto n = levelNumberFromFileName(entry.path().filename().string());
+        if (!n) continue;
+        if (auto [it, fresh] = files.emplace(*n, entry.path()); !fresh)
+            throw LevelFileError(entry.path().string() + ": level " + std::to_string(*n) + " is also " +
+                                 it->second.filename().string());
+    }
+    std::vector<LevelDef> levels;
+    for (const auto& [n, path] : files) levels.push_back(loadLevelFile(path));
+    return levels;
+}
+
+std::span<const std::string_view> levelObjectTypes() {
+    static const std::vector<std::string_view> names = typeNames();
+    return names;
+}
+
+}  // namespace game

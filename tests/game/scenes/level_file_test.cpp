@@ -1,0 +1,276 @@
+#include "game/scenes/level_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace game {
+namespace {
+
+using nlohmann::json;
+
+// A small level that passes, with one object of every type.
+json goodLevel() {
+    return json::parse(R"({
+        "lifeTotal": 3,
+        "BottleTotal": 2,
+        "sling": {"position": [-6, 1], "touchWidth": 3.6},
+        "launch": {"magMultiplier": 9, "mass": 1},
+        "objects": [
+            {"type": "bottle", "name": "B2", "position": [4, 2.6]},
+            {"type": "bottle", "name": "b2", "tag": "NBottle", "position": [5, 2.6], "look": "B3", "rotation": 5},
+            {"type": "shelf", "position": [4.5, 2.5], "width": 3, "BB": true},
+            {"type": "breaker", "position": [4.5, -0.8], "width": 5},
+            {"type": "stone", "position": [0, 0], "size": [1, 2], "rotation": 10},
+            {"type": "rollingStone", "position": [1, 3], "radius": 0.5},
+            {"type": "balloon", "name": "bl1", "tag": "BurstRed", "position": [2, 5], "colour": "blue"},
+            {"type": "hole", "name": "h1", "position": [-2, 4], "exit": "h2", "isright": true},
+            {"type": "hole", "name": "h2", "position": [2, 7], "exit": "h1"},
+            {"type": "windmill", "position": [0, 6], "size": 2.5, "speed": 30, "DirectRight": false},
+            {"type": "mover", "position": [3, 1], "starty": 1, "endy": 4, "zpos": true},
+            {"type": "enemy", "position": [6, 0]},
+            {"type": "tnt", "position": [7, 0]},
+            {"type": "map", "maxPositionOfCamera": 2, "enemyAmount": 3}
+        ]
+    })");
+}
+
+std::string errorOf(const json& level) {
+    try {
+        parseLevel(level.dump(), "levelX.json");
+    } catch (const LevelFileError& e) {
+        return e.what();
+    }
+    return "(accepted)";
+}
+
+TEST(LevelFile, ReadsEveryObjectTypeWithItsValuesAndDefaults) {
+    LevelDef l = parseLevel(goodLevel().dump(), "level05.json", 5);
+    EXPECT_EQ(l.source, "level05.json");
+    EXPECT_EQ(l.number, 5);
+    EXPECT_EQ(l.lifeTotal, 3);
+    EXPECT_EQ(l.BottleTotal, 2);
+    EXPECT_FALSE(l.istimerlevel);
+    EXPECT_EQ(l.numOfTrajectoryPoints, 30);
+    EXPECT_EQ(l.sling.position, (engine::Vec2{-6, 1}));
+    EXPECT_FLOAT_EQ(l.cpoint(), 1.f);  // the rest height when not given
+    EXPECT_FLOAT_EQ(l.radiusPull(), 1.5f);
+
+    ASSERT_EQ(l.bottles.size(), 2u);
+    EXPECT_EQ(l.bottles[0].tag, "Bottle");
+    EXPECT_EQ(l.bottles[0].look, "B2") << "named after a painted bottle";
+    EXPECT_EQ(l.bottles[1].tag, "NBottle");
+    EXPECT_EQ(l.bottles[1].look, "B3");
+    EXPECT_EQ(l.bottles[1].index, 1);
+    EXPECT_FLOAT_EQ(l.bottles[1].rotation, 5);
+    ASSERT_EQ(l.shelves.size(), 1u);
+    EXPECT_TRUE(l.shelves[0].BB);
+    EXPECT_EQ(l.shelves[0].index, 2);
+    ASSERT_EQ(l.breakers.size(), 1u);
+    EXPECT_FLOAT_EQ(l.breakers[0].width, 5);
+    ASSERT_EQ(l.stones.size(), 1u);
+    EXPECT_EQ(l.stones[0].size, (engine::Vec2{1, 2}));
+    ASSERT_EQ(l.rollingStones.size(), 1u);
+    EXPECT_FLOAT_EQ(l.rollingStones[0].radius, 0.5f);
+    ASSERT_EQ(l.balloons.size(), 1u);
+    EXPECT_EQ(l.balloons[0].tag, "BurstRed");
+    EXPECT_EQ(l.balloons[0].colour, "blue");
+    ASSERT_EQ(l.holes.size(), 2u);
+    EXPECT_TRUE(l.holes[0].isright);
+    EXPECT_FALSE(l.holes[0].isleft);
+    EXPECT_EQ(l.holes[1].exit, "h1");
+    ASSERT_EQ(l.windmills.size(), 1u);
+    EXPECT_FALSE(l.windmills[0].DirectRight);
+    EXPECT_FLOAT_EQ(l.windmills[0].speed, 30);
+    ASSERT_EQ(l.movers.size(), 1u);
+    EXPECT_TRUE(l.movers[0].zpos);
+    EXPECT_FLOAT_EQ(l.movers[0].endy, 4);
+    EXPECT_EQ(l.movers[0].size, (engine::Vec2{2, 0.3f}));
+    EXPECT_EQ(l.enemies.size(), 1u);
+    EXPECT_EQ(l.tnts.size(), 1u);
+    ASSERT_TRUE(l.map.has_value());
+    EXPECT_EQ(l.map->enemyAmount, 3);
+    EXPECT_EQ(l.map->index, 13);
+}
+
+TEST(LevelFile, TimedLevelReadsItsCountdown) {
+    json j = goodLevel();
+    j["istimerlevel"] = true;
+    j["seconds"] = 45;
+    LevelDef l = parseLevel(j.dump(), "t.json");
+    EXPECT_TRUE(l.istimerlevel);
+    EXPECT_EQ(l.seconds, 45);
+}
+
+// Each bad file gives exactly one line naming the file, the place and the problem.
+TEST(LevelFile, RefusesBadFilesWithFileObjectAndField) {
+    struct Case {
+        std::string name;
+        std::function<void(json&)> spoil;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"missing top field", [](json& j) { j.erase("lifeTotal"); },
+         "levelX.json: lifeTotal: missing (a level needs it)"},
+        {"fractional ball count", [](json& j) { j["lifeTotal"] = 2.5; },
+         "levelX.json: lifeTotal: expected a whole number, got a number with a fraction"},
+        {"no balls", [](json& j) { j["lifeTotal"] = 0; }, "levelX.json: lifeTotal: is 0, must be at least 1"},
+        {"unknown top field", [](json& j) { j["lifetotal"] = 3; },
+         "levelX.json: lifetotal: unknown field of a level (its fields: lifeTotal, BottleTotal, istimerlevel, "
+         "seconds, numOfTrajectoryPoints, sling, launch, objects, note)"},
+        {"objects not a list", [](json& j) { j["objects"] = json::object(); },
+         "levelX.json: objects: expected a list [...], got an object"},
+        {"missing object field", [](json& j) { j["objects"][3].erase("position"); },
+         "levelX.json: objects[3].position: missing (a bottle breaker needs it)"},
+        {"wrong type of position", [](json& j) { j["objects"][0]["position"] = "4, 2"; },
+         "levelX.json: objects[0].position: expected [x, y], two numbers, got text"},
+        {"position of three numbers", [](json& j) { j["objects"][0]["position"] = {1, 2, 3}; },
+         "levelX.json: objects[0].position: expected [x, y], two numbers, got a list"},
+        {"number as text", [](json& j) { j["objects"][2]["width"] = "3"; },
+         "levelX.json: objects[2].width: expected a number, got text"},
+        {"flag as number", [](json& j) { j["objects"][2]["BB"] = 1; },
+         "levelX.json: objects[2].BB: expected true or false, got a number"},
+        {"unknown object type", [](json& j) { j["objects"][6]["type"] = "ballon"; },
+         "levelX.json: objects[6].type: unknown object type \"ballon\" (types: bottle, shelf, breaker, stone, "
+         "rollingStone, balloon, hole, windmill, mover, enemy, tnt, map)"},
+        {"object without type", [](json& j) { j["objects"][4].erase("type"); },
+         "levelX.json: objects[4].type: missing (every object says what it is)"},
+        {"object that is not an object", [](json& j) { j["objects"][4] = 7; },
+         "levelX.json: objects[4]: expected an object {\"type\": ...}, got a number"},
+        {"unknown object field", [](json& j) { j["objects"][0]["color"] = "green"; },
+         "levelX.json: objects[0].color: unknown field of a bottle (its fields: type, name, tag, position, "
+         "rotation, look)"},
+        {"bad bottle tag", [](json& j) { j["objects"][0]["tag"] = "bottle"; },
+         "levelX.json: objects[0].tag: \"bottle\" is not one of Bottle, NBottle"},
+        {"unpainted bottle look", [](json& j) { j["objects"][0]["look"] = "B9"; },
+         "levelX.json: objects[0].look: \"B9\" is not one of B1, B2, B3, B4, B5, B6"},
+        {"no look for a bottle not named after one", [](json& j) { j["objects"][0]["name"] = "top1"; },
+         "levelX.json: objects[0].look: missing (\"top1\" is not one of the painted bottles B1, B2, B3, B4, B5, "
+         "B6, so the bottle needs a look)"},
+        {"empty name", [](json& j) { j["objects"][0]["name"] = ""; },
+         "levelX.json: objects[0].name: must not be empty"},
+        {"off the screen", [](json& j) { j["objects"][12]["position"] = {9.5, 0}; },
+         "levelX.json: objects[12].position: x 9.5 is off the screen (-8.8 .. 8.8)"},
+        {"below the floor", [](json& j) { j["objects"][12]["position"] = {0, -3}; },
+         "levelX.json: objects[12].position: y -3 is off the screen (-1.4 .. 8.5)"},
+        {"zero width shelf", [](json& j) { j["objects"][2]["width"] = 0; },
+         "levelX.json: objects[2].width: is 0, must be more than 0"},
+        {"flat stone", [](json& j) { j["objects"][4]["size"] = {1, 0}; },
+         "levelX.json: objects[4].size: width and height must both be more than 0"},
+        {"unknown balloon colour", [](json& j) { j["objects"][6]["colour"] = "green"; },
+         "levelX.json: objects[6].colour: \"green\" is not one of red, blue, yellow"},
+        {"mover without bounds", [](json& j) { j["objects"][10].erase("endy"); },
+         "levelX.json: objects[10].endy: missing (a mover needs it)"},
+        {"hole exit missing", [](json& j) { j["objects"][7]["exit"] = "h9"; },
+         "levelX.json: objects[7].exit: no hole named \"h9\" in this level"},
+        {"hole is its own exit", [](json& j) { j["objects"][8]["exit"] = "h2"; },
+         "levelX.json: objects[8].exit: a hole cannot be its own exit"},
+        {"two holes of one name", [](json& j) { j["objects"][8]["name"] = "h1"; },
+         "levelX.json: objects[8].name: \"h1\" is already the name of objects[7]"},
+        {"second map", [](json& j) { j["objects"].push_back({{"type", "map"}}); },
+         "levelX.json: objects[14].type: a second \"map\"; a level has at most one (objects[13] is the first)"},
+        {"more bottles to break than there are", [](json& j) { j["BottleTotal"] = 3; },
+         "levelX.json: BottleTotal: is 3 but the level has 2 bottles, so it could never be cleared"},
+        {"one name, two looks", [](json& j) { j["objects"][1]["name"] = "B2"; },
+         "levelX.json: objects[1].look: \"B3\", but objects[0] named \"B2\" is \"B2\"; bottles of one name "
+         "share their cracked bottle"},
+        {"timed without seconds", [](json& j) { j["istimerlevel"] = true; },
+         "levelX.json: seconds: missing (a timed level needs its countdown)"},
+        {"too few dots", [](json& j) { j["numOfTrajectoryPoints"] = 5; },
+         "levelX.json: numOfTrajectoryPoints: is 5, must be at least 6 (the dots 2 to 5 are drawn smaller)"},
+        {"touch area without a pull", [](json& j) { j["sling"]["touchWidth"] = 0.6; },
+         "levelX.json: sling.touchWidth: is 0.6, must be more than 0.6"},
+        {"unknown sling field", [](json& j) { j["sling"]["radius"] = 1; },
+         "levelX.json: sling.radius: unknown field of the slingshot (its fields: position, touchWidth, cpoint)"},
+        {"massless ball", [](json& j) { j["launch"]["mass"] = 0; },
+         "levelX.json: launch.mass: is 0, must be more than 0"},
+        // k = 2: a ball has to rest at least 9.81 / 8 m up.
+        {"ball resting too low for its launch", [](json& j) { j["launch"]["magMultiplier"] = 2; },
+         "levelX.json: sling.position: the ball rests at y = 1, must rest at or above y = 1.22625: a launched "
+         "ball passes through everything until it rises above y = 0"},
+        {"a list instead of the level", [](json& j) { j = json::array(); },
+         "levelX.json: expected a level as an object {...}, got a list"},
+    };
+    for (const Case& c : cases) {
+        json j = goodLevel();
+        c.spoil(j);
+        EXPECT_EQ(errorOf(j), c.expected) << c.name;
+    }
+}
+
+TEST(LevelFile, SyntaxErrorNamesLineAndColumn) {
+    const std::string text = "{\n  \"lifeTotal\": 3,\n  \"BottleTotal\": }\n";
+    try {
+        parseLevel(text, "level09.json");
+        FAIL() << "accepted";
+    } catch (const LevelFileError& e) {
+        std::string what = e.what();
+        EXPECT_EQ(what.rfind("level09.json:3:18: JSON syntax error: ", 0), 0u) << what;
+        EXPECT_EQ(what.find('\n'), std::string::npos) << what;
+    }
+}
+
+TEST(LevelFile, LevelNumberComesFromTheFileName) {
+    struct Case {
+        std::string file;
+        std::optional<int> number;
+    };
+    const std::vector<Case> cases = {{"level01.json", 1}, {"level7.json", 7},  {"level80.json", 80},
+                                     {"level00.json", {}}, {"level1.txt", {}}, {"mylevel01.json", {}},
+                                     {"level01.json~", {}}};
+    for (const Case& c : cases) EXPECT_EQ(levelNumberFromFileName(c.file), c.number) << c.file;
+}
+
+class LevelFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("velmora_levels_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name) << text; }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(LevelFolder, LoadsLevelFilesInNumberOrderAndIgnoresOthers) {
+    write("level10.json", goodLevel().dump());
+    write("level02.json", goodLevel().dump());
+    write("README.md", "not a level");
+    auto levels = loadLevelFolder(dir_);
+    ASSERT_EQ(levels.size(), 2u);
+    EXPECT_EQ(levels[0].number, 2);
+    EXPECT_EQ(levels[1].number, 10);
+    EXPECT_EQ(levels[1].source, (dir_ / "level10.json").string());
+}
+
+TEST_F(LevelFolder, OneBadFileRefusesTheFolderNamingThatFile) {
+    write("level01.json", goodLevel().dump());
+    json bad = goodLevel();
+    bad["objects"][2]["width"] = "wide";
+    write("level02.json", bad.dump());
+    try {
+        loadLevelFolder(dir_);
+        FAIL() << "accepted";
+    } catch (const LevelFileError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  (dir_ / "level02.json").string() + ": objects[2].width: expected a number, got text");
+    }
+}
+
+TEST_F(LevelFolder, TwoFilesForOneLevelAreRefused) {
+    write("level07.json", goodLevel().dump());
+    write("level7.json", goodLevel().dump());
+    EXPECT_THROW(loadLevelFolder(dir_), LevelFileError);
+}
+
+}  // namespace
+}  // namespace game
