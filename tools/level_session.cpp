@@ -1,0 +1,180 @@
+#include "tools/level_session.h"
+
+#include <algorithm>
+#include <random>
+
+#include "engine/audio/audio_device.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/input/scripted_input.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/platform/prefs.h"
+#include "engine/platform/script.h"
+#include "engine/platform/script_host.h"
+#include "engine/platform/script_runner.h"
+#include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_system.h"
+#include "game/level/game_manager.h"
+#include "game/level/timer.h"
+#include "game/objects/balloon_hit.h"
+#include "game/objects/bottle_breake.h"
+#include "game/scenes/game_content.h"
+#include "game/sling/game_controller.h"
+#include "game/sling/skull.h"
+
+namespace tools {
+namespace {
+
+using engine::PointerAction;
+using engine::ScreenPoint;
+using engine::Vec2;
+
+// What a script asks of the run, answered over the engine as the game binary answers
+// it; there is nothing to draw and no network to switch.
+class SessionHost : public engine::ScriptHost {
+public:
+    SessionHost(engine::Engine& engine, engine::ScriptedInput& input) : engine_(engine), input_(input) {}
+
+    void pointer(PointerAction action, Vec2 at) override {
+        switch (action) {
+            case PointerAction::Down: input_.pointerDown(at); break;
+            case PointerAction::Move: input_.pointerMove(at); break;
+            case PointerAction::Up: input_.pointerUp(at); break;
+        }
+    }
+    void touch(PointerAction action, Vec2 at) override {
+        switch (action) {
+            case PointerAction::Down: input_.touchDown(at); break;
+            case PointerAction::Move: input_.touchMove(at); break;
+            case PointerAction::Up: input_.touchUp(at); break;
+        }
+    }
+    std::optional<Vec2> objectPosition(const std::string& name) override {
+        engine::GameObject* o = engine_.scene().find(name);
+        if (!o) return std::nullopt;
+        return o->transform().position().xy();
+    }
+    ScreenPoint worldToScreen(Vec2 world) override {
+        engine::Camera* camera = engine::Camera::mainIn(engine_.scene());
+        if (!camera) return {std::nullopt, "no main camera in the scene"};
+        return {camera->worldToScreen(engine::Vec3(world)), {}};
+    }
+    ScreenPoint shownButtonCentre(const std::string& name) override {
+        if (auto at = engine::ui::shownButtonCentre(engine_.scene(), name)) return {*at, {}};
+        return {std::nullopt, "no shown button on an object named " + name};
+    }
+    std::string screenshot(const std::filesystem::path&) override { return "a level session draws nothing"; }
+    void setOnline(bool) override {}
+    void goToBackground() override {}
+    void comeBack() override {}
+
+private:
+    engine::Engine& engine_;
+    engine::ScriptedInput& input_;
+};
+
+}  // namespace
+
+bool prepareContent(std::string& error) { return game::validateAllLevels(error); }
+
+LevelSession::LevelSession(int number) : engine_(std::make_unique<engine::Engine>()) {
+    // Every run of the binary starts with the shards' push generator freshly seeded.
+    game::BottleBreake::seedPushes(std::mt19937::default_seed);
+    game::GameManager::isLevelComplate = false;
+    game::GameManager::iscanshoot = false;
+    game::GameManager::ballhit = 0;
+    engine::Engine& e = *engine_;
+    e.renderEnabled = false;
+    // The binary's order: input, preferences, physics, sound, UI.
+    input_ = &e.addSubsystem(std::make_unique<engine::ScriptedInput>());
+    e.addSubsystem(std::make_unique<engine::PrefsService>());
+    e.addSubsystem(std::make_unique<engine::PhysicsWorld>());
+    e.addSubsystem(std::make_unique<engine::AudioDevice>()).open(/*silent=*/true);
+    e.addSubsystem(std::make_unique<engine::ui::UiSystem>());
+    game::installContent(e);
+    e.loadSceneNow(number + 1);
+}
+
+LevelSession::~LevelSession() = default;
+
+bool LevelSession::run(std::string_view scriptLines, std::string& error) {
+    engine::ScriptParse parsed = engine::parseScript(scriptLines);
+    if (!parsed.ok()) {
+        error = parsed.error;
+        return false;
+    }
+    SessionHost host(*engine_, *input_);
+    engine::ScriptRunner runner(std::move(parsed.commands), host);
+    for (;;) {
+        switch (runner.next()) {
+            case engine::ScriptRunner::Step::Frame: engine_->Frame(engine::Time::kFixedStep); break;
+            case engine::ScriptRunner::Step::Failed: error = runner.error(); return false;
+            case engine::ScriptRunner::Step::Quit:
+            case engine::ScriptRunner::Step::Finished: return true;
+        }
+    }
+}
+
+void LevelSession::frames(int n) {
+    for (int i = 0; i < n; ++i) engine_->Frame(engine::Time::kFixedStep);
+}
+
+game::GameManager* LevelSession::manager() const { return engine_->scene().findObjectOfType<game::GameManager>(); }
+
+game::GameController* LevelSession::controller() const {
+    return engine_->scene().findObjectOfType<game::GameController>();
+}
+
+game::Skull* LevelSession::ball() const { return engine_->scene().findObjectOfType<game::Skull>(); }
+
+LevelPhase LevelSession::phase() const {
+    game::GameManager* gm = manager();
+    if (!gm) return LevelPhase::Playing;
+    if (game::isShown(gm->LevelComplete)) return LevelPhase::Cleared;
+    if (game::isShown(gm->LevelFail) || game::isShown(gm->LevelContinue) || game::isShown(gm->LevelContinueTime))
+        return LevelPhase::Failed;
+    if (game::isShown(gm->Levelinfopop)) return LevelPhase::Info;
+    return LevelPhase::Playing;
+}
+
+bool LevelSession::buttonShown(const std::string& name) const {
+    return engine::ui::shownButtonCentre(engine_->scene(), name).has_value();
+}
+
+int LevelSession::lifeTotal() const { return controller() ? controller()->lifeTotal : 0; }
+int LevelSession::bottleTotal() const { return controller() ? controller()->BottleTotal : 0; }
+
+int LevelSession::balloons() const {
+    int n = 0;
+    for (game::BalloonHit* b : engine_->scene().findObjectsOfType<game::BalloonHit>())
+        if (!b->gameObject().isBeingDestroyed()) ++n;
+    return n;
+}
+
+float LevelSession::timeLeft() const {
+    game::GameManager* gm = manager();
+    return gm && gm->istimerlevel && gm->countdown() ? gm->countdown()->timeLeft : 0.f;
+}
+
+bool LevelSession::ballOut() const { return ball() && ball()->isBallThrown; }
+
+float LevelSession::bottleMotion() const {
+    float fastest = 0;
+    for (const char* tag : {"Bottle", "NBottle"})
+        for (engine::GameObject* o : engine_->scene().findGameObjectsWithTag(tag))
+            if (auto* rb = o->getComponent<engine::Rigidbody2D>()) fastest = std::max(fastest, rb->speed());
+    return fastest;
+}
+
+float LevelSession::radiusPull() const { return controller() ? controller()->RadiusPull() : 0.f; }
+
+int LevelSession::levelReached() const {
+    auto* prefs = engine_->subsystem<engine::PrefsService>();
+    return prefs ? prefs->store().getInt("levelReached", 0) : 0;
+}
+
+long LevelSession::framesRun() const { return static_cast<long>(engine_->time().frameCount); }
+
+}  // namespace tools

@@ -1,0 +1,75 @@
+#pragma once
+// One level played headless in this process, the way `velmora --headless --script`
+// plays it: the same scene list and level builder, fixed 1/60 s frames, and script
+// commands carried out by the engine's own ScriptRunner (so `shot DX DY` presses the
+// ball's centre, drags and releases exactly as the binary does). No window, no SDL and
+// no sound device: the process stays single-threaded, so a tool may fork() it to keep a
+// copy of a level in mid-play.
+//
+// The preference store lives in memory and starts empty, as a fresh --data-dir does.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/engine.h"
+
+namespace engine {
+class ScriptedInput;
+}
+
+namespace game {
+class GameController;
+class GameManager;
+class Skull;
+}  // namespace game
+
+namespace tools {
+
+// Once per process, before the first session: sprites, clips and resources, and the
+// scene list of the content folder. False with the validator's one-line error.
+bool prepareContent(std::string& error);
+
+enum class LevelPhase { Info, Playing, Cleared, Failed };
+
+class LevelSession {
+public:
+    // Loads level `number` (build index number + 1); prepareContent must have passed.
+    explicit LevelSession(int number);
+    ~LevelSession();
+    LevelSession(const LevelSession&) = delete;
+    LevelSession& operator=(const LevelSession&) = delete;
+
+    // Carries out script lines (the --script language) frame by frame; false with
+    // "script:LINE: ..." when a line is malformed or cannot be carried out.
+    bool run(std::string_view scriptLines, std::string& error);
+    void frames(int n);
+
+    LevelPhase phase() const;
+    bool buttonShown(const std::string& name) const;
+    int lifeTotal() const;
+    int bottleTotal() const;
+    // Balloons still up, and the countdown (0 in untimed levels).
+    int balloons() const;
+    float timeLeft() const;
+    // Launched and not yet back in the slingshot.
+    bool ballOut() const;
+    // The fastest standing bottle's speed: a shelf may still be tipping over.
+    float bottleMotion() const;
+    // The level's pull radius, for choosing shots inside it.
+    float radiusPull() const;
+    // The prefs value "levelReached" (0 when unset).
+    int levelReached() const;
+    long framesRun() const;
+
+    engine::Engine& engine() { return *engine_; }
+
+private:
+    game::GameManager* manager() const;
+    game::GameController* controller() const;
+    game::Skull* ball() const;
+
+    std::unique_ptr<engine::Engine> engine_;
+    engine::ScriptedInput* input_ = nullptr;
+};
+
+}  // namespace tools
