@@ -18,9 +18,15 @@ function(velmora_module name dir)
     add_executable(test_${name} ${tsrcs})
     target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR})
     target_link_libraries(test_${name} PRIVATE ${name} ${M_TEST_DEPS} GTest::gtest GTest::gtest_main)
-    gtest_discover_tests(test_${name}
-      PROPERTIES TIMEOUT 120
-                 ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;VELMORA_BIN=${CMAKE_BINARY_DIR}/app/velmora;VELMORA_SOURCE=${CMAKE_SOURCE_DIR}"
-      DISCOVERY_TIMEOUT 30)
+    gtest_discover_tests(test_${name} PROPERTIES TIMEOUT 120 DISCOVERY_TIMEOUT 30)
+    # The discovered tests get their environment from a script read after the list:
+    # the discovery's own PROPERTIES cannot carry a list of variables.
+    set(env_script ${CMAKE_BINARY_DIR}/test_${name}_env.cmake)
+    file(WRITE ${env_script}
+      "if(test_${name}_TESTS)\n"
+      "  set_tests_properties(\${test_${name}_TESTS} PROPERTIES ENVIRONMENT\n"
+      "    \"SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;VELMORA_BIN=${CMAKE_BINARY_DIR}/app/velmora;VELMORA_SOURCE=${CMAKE_SOURCE_DIR}\")\n"
+      "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_script})
   endif()
 endfunction()
