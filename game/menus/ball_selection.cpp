@@ -60,7 +60,7 @@ std::vector<engine::GameObject*> allEntries(const engine::GameObject& entry) {
 }
 
 // "ball" followed by the entry's own name, as the store has always formed the key.
-std::string ownedKey(const std::string& entryName) { return "ball" + entryName; }
+std::string ownedKey(const std::string& entryName) { return keys::ball(entryName); }
 
 bool isOwned(const std::string& entryName) { return engine::Prefs::GetString(ownedKey(entryName)) == keys::kOwned; }
 

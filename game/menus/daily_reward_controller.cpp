@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/prefs.h"
+#include "engine/ui/text.h"
 #include "game/audio/sound_m.h"
 #include "game/common/pref_keys.h"
 #include "game/menus/home_manager.h"
@@ -56,6 +57,7 @@ void DailyRewardController::enableGetCoinCanvas(int addValue) {
     setHomePanel(&HomeManager::coinCanvas, true);
     if (SoundM* s = engine::ActiveScene().findObjectOfType<SoundM>()) s->onGetcoin();
     countInt = 0;
+    showCount();
     StartCoroutine(addWait(addValue));
 }
 
@@ -87,10 +89,15 @@ int64_t DailyRewardController::intervalTicks() const {
     return seconds * kTicksPerSecond;
 }
 
+void DailyRewardController::showCount() {
+    if (countText) countText->setText("+" + std::to_string(countInt));
+}
+
 engine::Routine DailyRewardController::addWait(int addValue) {
     if (countInt < addValue) {
         co_await engine::WaitForSeconds{kCountStepSeconds};
         ++countInt;
+        showCount();
         StartCoroutine(addWait(addValue));
         co_return;
     }
@@ -101,6 +108,8 @@ engine::Routine DailyRewardController::disableWait(int addValue) {
     co_await engine::WaitForSeconds{kFinishSeconds};
     ResetNextRewardTime();
     engine::Prefs::SetInt(keys::kCoins, engine::Prefs::GetInt(keys::kCoins, 0) + addValue);
+    // The gift may make a ball affordable: the store alert follows the new total.
+    if (HomeManager* h = home()) h->CheckAlert();
     setHomePanel(&HomeManager::coinCanvas, false);
     StartCoroutine(OnSettingOut());
 }

@@ -14,13 +14,18 @@
 //    due, is ignored.
 //  * A stored value that is not a decimal integer (or holds no valid date-time) counts as
 //    no stored time: the gift is due, and the next collect writes a good value over it.
-//    It is logged once per read as an error naming the key and the value.
+//    It is logged as an error naming the key and the value, once per value and home
+//    screen, not every frame.
 #include <cstdint>
 #include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+
+namespace engine::ui {
+class Text;
+}
 
 namespace game {
 
@@ -34,6 +39,9 @@ public:
     engine::Handle<engine::GameObject> HomeUI;
     engine::Handle<engine::GameObject> Store;
     int countInt = 0;
+    // The number on the coin pop-up ("+0" ... "+100"), set with each step of the count
+    // so the frame drawn after a step shows it. Optional.
+    engine::Handle<engine::ui::Text> countText;
     static inline engine::Handle<DailyRewardController> Instance;
 
     void awake() override;
@@ -57,6 +65,7 @@ public:
 
 private:
     int64_t intervalTicks() const;
+    void showCount();
     bool granting_ = false;
     mutable std::string reportedBadValue_;
 };

@@ -10,7 +10,10 @@
 // belongs to the ball store.
 //
 // The store alert shows when the coins reach the cheapest ball not yet owned. With
-// every ball owned there is nothing left to buy, so the alert stays hidden.
+// every ball owned there is nothing left to buy, so the alert stays hidden. It is
+// checked when the screen starts, after a purchase, and after the two grants the home
+// screen itself pays (the daily gift, the store's video reward), so it never lags
+// behind the coins shown next to it.
 #include <string>
 #include <vector>
 

@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "game/audio/sound_m.h"
 #include "game/common/global_value.h"
+#include "game/common/pref_keys.h"
 #include "game/menus/level_select.h"
 
 namespace game {
@@ -56,7 +57,7 @@ void LevelPick::Reached() {
 
 void LevelPick::fixedUpdate() {
     if (!Stars) return;
-    const int stars = engine::Prefs::GetInt("star" + gameObject().name(), 0);
+    const int stars = engine::Prefs::GetInt(keys::star(gameObject().name()), 0);
     if (stars < 1 || stars > kStarSlots) return;
     for (int slot = 0; slot < kStarSlots; ++slot) {
         engine::GameObject* s = Stars->transform().child(slot);

@@ -9,6 +9,7 @@
 #include "game/audio/sound_m.h"
 #include "game/common/global_value.h"
 #include "game/common/pref_keys.h"
+#include "game/menus/home_manager.h"
 #include "game/services/admob_controller.h"
 
 namespace game {
@@ -78,6 +79,8 @@ void StoreManager::OnCloseInternetError() {
 void StoreManager::Afterads() {
     setActive(Notcoins, false);
     engine::Prefs::SetInt(keys::kCoins, engine::Prefs::GetInt(keys::kCoins, 0) + kVideoReward);
+    // The reward may make a ball affordable: the store alert follows the new total.
+    if (HomeManager* h = engine::ActiveScene().findObjectOfType<HomeManager>()) h->CheckAlert();
     StartCoroutine(iswaitCoinpopclose());
 }
 

@@ -39,16 +39,6 @@ constexpr float kStoreStep = 1300;
 constexpr float kSlotSize = 184;
 constexpr float kSlotSpacing = 206;
 
-// The coin pop-up of the daily gift counts up with the grant.
-class GiftCountLabel : public engine::Component {
-public:
-    Handle<ui::Text> text;
-    void update() override {
-        if (DailyRewardController* gift = DailyRewardController::Instance.get(); gift && text)
-            text->setText("+" + std::to_string(gift->countInt));
-    }
-};
-
 // The home screen shows the ball the player has chosen in the store.
 class ChosenBallPicture : public engine::Component {
 public:
@@ -245,7 +235,7 @@ void buildStore(GameObject& canvas, HomeManager& hm, const StoreContent& content
     Handle<StoreManager> h(sm);
 
     GameObject* card =
-        &ui::addBox(*root, "StoreCard", Layout::centred({0, 28}, {1160, 520}), theme::card(), "ui/panel_plain")->gameObject();
+        &ui::addBox(*root, "StoreCard", Layout::centred({0, 4}, {1160, 500}), theme::card(), "ui/panel_plain")->gameObject();
     addRibbon(*card, "StoreRibbon", "BALL STORE", Layout::at({0.5f, 0}, {0, 6}, {620, 128}, {0.5f, 0.5f}), 54);
     sm->Allcoins = addCoinCounter(*root, "Allcoins", Layout::at({0, 0}, {36, 24}, {230, 70}));
     addRoundButton(*root, "OnBack", "ui/btn_close", Layout::at({1, 0}, {-28, 18}, {104, 104}), [h] { h->OnBack(); });
@@ -289,8 +279,7 @@ void buildGift(GameObject& canvas, HomeManager& hm, DailyRewardController& gift)
     addPicture(*pop, "coinCanvasCoin", "ui/coin", Layout::centred({0, -40}, {220, 220}));
     engine::TextStyle count = theme::title(96);
     count.color = Color::rgb(255, 214, 64);
-    auto* label = pop->scene().createObject("coinCanvasCounter", pop)->addComponent<GiftCountLabel>();
-    label->text = addLabel(*pop, "coinCanvasCount", "+0", Layout::centred({0, 140}, {500, 120}), count);
+    gift.countText = addLabel(*pop, "coinCanvasCount", "+0", Layout::centred({0, 140}, {500, 120}), count);
     pop->setActive(false);
 }
 

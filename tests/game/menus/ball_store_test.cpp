@@ -17,6 +17,11 @@ protected:
         ASSERT_TRUE(tap("Onstore"));
         run(1);
     }
+    // Balls 4 and 5 lie on the second page, off the screen until the store pages there.
+    void secondPage() {
+        ASSERT_TRUE(tap("onNext"));
+        while (store()->moving) run(1);
+    }
     StoreManager* store() { return find<StoreManager>(); }
     engine::GameObject* entry(int ball) { return object(std::to_string(ball)); }
     bool selectedMark(int ball) { return entry(ball)->transform().child(0)->activeSelf(); }
@@ -111,6 +116,7 @@ TEST_F(BallStore, TappingTheChosenBallKeepsItAndStoresItsNumberAgain) {
 TEST_F(BallStore, TappingAnotherOwnedBallChoosesIt) {
     Prefs::SetString(keys::ball(5), keys::kOwned);
     openStore();
+    secondPage();
     const std::vector<int> before = prices();
     ASSERT_TRUE(tap("5"));
     EXPECT_EQ(Prefs::GetInt(keys::kBallNo), 5);
@@ -149,6 +155,7 @@ TEST_F(BallStore, ShortOfCoinsOffersTheVideoOrSaysThereIsNoInternet) {
 
 TEST_F(BallStore, ClosingThePanels) {
     openStore();
+    secondPage();
     ASSERT_TRUE(tap("5"));
     ASSERT_TRUE(tap("OnCloseadspop"));
     EXPECT_FALSE(shown("Notcoins"));
@@ -163,6 +170,7 @@ TEST_F(BallStore, ClosingThePanels) {
 
 TEST_F(BallStore, VideoRewardWhileTheCoinOfferIsUpGrantsOneHundredCoins) {
     openStore();
+    secondPage();
     ASSERT_TRUE(tap("5"));
     ASSERT_TRUE(shown("Notcoins"));
     GlobalValue::isstore = true;
@@ -191,6 +199,7 @@ TEST_F(BallStore, VideoRewardWhileTheCoinOfferIsUpGrantsOneHundredCoins) {
 
 TEST_F(BallStore, VideoRewardWithTheOfferClosedGrantsNothingAndLatches) {
     openStore();
+    secondPage();
     GlobalValue::isstore = true;
     run(1);
     EXPECT_EQ(coins(), 0);

@@ -1,6 +1,7 @@
 // The daily gift on the home screen, against a pinned clock (2024-03-10 12:00 UTC, two
 // hours ahead) and the 6-hour interval.
 #include <filesystem>
+#include <optional>
 
 #include "tests/game/menus/menus_rig.h"
 
@@ -50,8 +51,9 @@ TEST_F(DailyGift, CollectingCountsUpThenPaysStoresTheNextTimeAndClosesThePanels)
     EXPECT_EQ(gift()->countInt, 100);
     EXPECT_EQ(coins(), 0);
     EXPECT_EQ(text("coinCanvasCount"), "+100");
-    // One second after the count: the coins, the next time, the pop-up gone at once.
-    run(60);
+    // One second after the count (60 frames from the frame it reached 100): the coins,
+    // the next time, the pop-up gone at once.
+    run(59);
     EXPECT_EQ(coins(), 0);
     run(1);
     EXPECT_EQ(coins(), 100);
@@ -72,7 +74,7 @@ TEST_F(DailyGift, StoredTextIsTheNegativeNineteenDigitUtcInstant) {
     // 18:00 UTC on the day, as 2024-03-10 18:00 UTC ticks - 2^63.
     const int64_t utc = dateTimeTicks(2024, 3, 10, 18);
     EXPECT_EQ(stored(), std::to_string(utc + INT64_MIN));
-    EXPECT_EQ(stored(), "-8584915348854775808");
+    EXPECT_EQ(stored(), "-8584915132854775808");
 }
 
 TEST_F(DailyGift, NotBeforeTheStoredTimeButAtItAndAfter) {
@@ -157,7 +159,9 @@ TEST_F(DailyGift, UnreadableStoredValueCountsAsDueAndIsRepairedByTheNextCollect)
         EXPECT_TRUE(shown("CollectRewerds")) << value;
         run(10);
         const int expectedLines = std::string(value).empty() ? 0 : 1;
-        EXPECT_EQ(engine::LogBook::count("QUARN_NEXT_DAILY_REWARD_TIME holds"), expectedLines) << value << ": once";
+        const std::string line = std::string("QUARN_NEXT_DAILY_REWARD_TIME holds \"") + value +
+                                 "\", which is not a stored date-time; the daily gift counts as due";
+        EXPECT_EQ(engine::LogBook::count(line), expectedLines) << value << ": once";
     }
     collectAndFinish();
     EXPECT_EQ(parseInt64(stored()), packLocalTime(now() + kSixHours, clock));
@@ -203,6 +207,23 @@ TEST_F(DailyGift, ASecondControllerRemovesItself) {
     EXPECT_EQ(object("SecondGift"), nullptr);
 }
 
+// Watches, in the routine phase after the gift's own routines, for the frame in which
+// the coins are paid, and reads the preference file from disk right then, before the
+// end of the frame writes what has changed.
+class DiskProbe : public engine::Component {
+public:
+    std::filesystem::path dir;
+    std::optional<std::string> seen;
+    engine::Routine watch() {
+        while (!seen) {
+            co_await engine::NextFrame{};
+            if (Prefs::GetInt(keys::kCoins, 0) != 100) continue;
+            engine::PrefStore reread;
+            seen = reread.open(dir) ? reread.getString(keys::kNextDailyReward) : "(unreadable)";
+        }
+    }
+};
+
 TEST_F(DailyGift, TheNextTimeIsOnDiskAtOnce) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / "velmora_daily_gift_flush";
@@ -210,16 +231,15 @@ TEST_F(DailyGift, TheNextTimeIsOnDiskAtOnce) {
     ASSERT_TRUE(prefs->store().open(dir));
     open(0);
     gift()->CollectReward();
-    run(100);
-    // Stop right after the frame's routines have stored it, before the frame's own write.
-    engine_.scene().routines();
+    run(100);  // the count is done; the finish routine waits its second
+    auto* probe = engine_.scene().createObject("DiskProbe")->addComponent<DiskProbe>();
+    probe->dir = dir;
+    probe->StartCoroutine(probe->watch());
     run(60);
-    EXPECT_EQ(coins(), 0);
-    run(1);
-    EXPECT_FALSE(prefs->store().dirty());
-    engine::PrefStore reread;
-    ASSERT_TRUE(reread.open(dir));
-    EXPECT_EQ(reread.getString(keys::kNextDailyReward), stored());
+    ASSERT_EQ(coins(), 100);
+    ASSERT_TRUE(probe->seen.has_value());
+    EXPECT_FALSE(stored().empty());
+    EXPECT_EQ(*probe->seen, stored()) << "written and flushed by the routine itself";
     std::filesystem::remove_all(dir);
 }
 

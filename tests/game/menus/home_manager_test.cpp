@@ -1,5 +1,8 @@
 // The home screen as the game builds it: what it shows, its switches, the store alert,
 // the loads behind the overlay and the game-services buttons.
+#include "engine/platform/ad_network.h"
+#include "game/services/ads_cotroller.h"
+#include "game/services/install_services.h"
 #include "tests/game/menus/menus_rig.h"
 
 namespace game::testing {
@@ -79,6 +82,33 @@ TEST_F(HomeScreen, StoreAlertShowsFromTheLowestUnownedPrice) {
         const int expectedMin = c.owned.empty() ? 120 : (c.owned.size() == 2 ? 150 : 0);
         EXPECT_EQ(home()->minVal, expectedMin) << c.name;
     }
+}
+
+// The coins the home screen pays itself move the alert at once: 20 + 100 reaches the
+// cheapest price, 120.
+TEST_F(HomeScreen, StoreAlertLightsWhenTheDailyGiftMakesABallAffordable) {
+    Prefs::SetInt(keys::kCoins, 20);
+    open(0);
+    ASSERT_FALSE(shown("Alert"));
+    ASSERT_TRUE(tap("CollectReward"));
+    for (int frame = 0; frame < 300 && coins() < 120; ++frame) run(1);
+    ASSERT_EQ(coins(), 120);
+    EXPECT_TRUE(shown("Alert"));
+}
+
+TEST_F(HomeScreen, StoreAlertLightsWhenTheVideoRewardMakesABallAffordable) {
+    giftNotDue();
+    Prefs::SetInt(keys::kCoins, 20);
+    open(0);
+    ASSERT_TRUE(tap("Onstore"));
+    run(1);
+    ASSERT_TRUE(tap("2"));
+    ASSERT_TRUE(shown("Notcoins"));
+    EXPECT_FALSE(shown("Alert"));
+    GlobalValue::isstore = true;
+    run(1);
+    ASSERT_EQ(coins(), 120);
+    EXPECT_TRUE(shown("Alert"));
 }
 
 TEST_F(HomeScreen, MusicAndSoundSwitchesFollowTheStoreAtStart) {
@@ -191,6 +221,45 @@ TEST_F(GameServicesButtons, Achievement) {
 
 TEST_F(GameServicesButtons, Leaderboard) {
     initialiseFirstThenShow("Leaderboard", engine::GameServices::Screen::Leaderboards);
+}
+
+// The banner controller of the run, with a banner already loaded (and hidden) in a level,
+// so that only the menus' own half-second wait decides when it shows.
+class MenuBanner : public MenusRig {
+protected:
+    void SetUp() override {
+        MenusRig::SetUp();
+        engine_.addSubsystem(std::make_unique<engine::AdNetwork>(engine_));
+        ServicesConfig config;
+        config.bannerId = "test/banner";
+        config.interstitialId = "test/interstitial";
+        config.rewardedVideoId = "test/rewarded";
+        installServices(engine_, config);
+        giftNotDue();
+        open(2);
+        run(60);
+        AdsCotroller::HideAds();
+        run(1);
+        ASSERT_TRUE(AdsCotroller::instance->bannerView->isLoaded());
+        ASSERT_FALSE(AdsCotroller::instance->bannerView->isShown());
+    }
+    bool bannerShown() { return AdsCotroller::instance->bannerView->isShown(); }
+};
+
+TEST_F(MenuBanner, ShowsHalfASecondAfterTheHomeScreenStarts) {
+    open(0);  // the first frame, where the wait begins
+    run(29);
+    EXPECT_FALSE(bannerShown()) << "29 frames after the start";
+    run(1);
+    EXPECT_TRUE(bannerShown()) << "30 frames, 0.5 s, after the start";
+}
+
+TEST_F(MenuBanner, ShowsHalfASecondAfterTheMapStarts) {
+    open(1);
+    run(29);
+    EXPECT_FALSE(bannerShown());
+    run(1);
+    EXPECT_TRUE(bannerShown());
 }
 
 TEST_F(HomeScreen, PrivacyButtonOpensTheConfiguredPage) {

@@ -45,7 +45,9 @@ TEST_F(LevelMap, LevelReachedFiveOpensOneToFiveAndLocksTheRest) {
         EXPECT_EQ(p->Stars->activeSelf(), open) << level;
         EXPECT_EQ(p->levelLocked->activeSelf(), !open) << level;
         EXPECT_EQ(p->levelText->gameObject().activeSelf(), open) << level;
-        if (open) EXPECT_EQ(p->levelText->text(), std::to_string(level));
+        if (open) {
+            EXPECT_EQ(p->levelText->text(), std::to_string(level));
+        }
     }
 }
 
