@@ -17,7 +17,7 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 
-// One line per bottle name the levels use.
+// One line per bottle name the levels use; cracked_bottles.h lists them for the level designers.
 const std::vector<CrackedBottleName> kCrackedBottles = {
     {"B1", "B1"},
     {"B2", "B2"},

@@ -8,9 +8,18 @@
 // body, the tag "Breake" and a BottleBreake. Dropped at a bottle's place with its
 // rotation, the pieces show that bottle until they fly apart.
 //
-// Every bottle name a level may use is a line of the table in cracked_bottles.cpp,
-// with the painted look its pieces are cut from; a level that names a bottle the table
-// lacks is refused when the levels are checked (objectDataProblem, object_stages.h).
+// Bottle names that have their cracked bottle (the table kCrackedBottles in
+// cracked_bottles.cpp), with the painted look the pieces are cut from:
+//
+//   B1  green wine       B2  brown beer      B3  blue water
+//   B4  clear milk       B5  red potion      B6  purple spirit
+//   each in the look of its own name, and
+//   NB4 in look B4 (the ball-broken "NBottle" of the drafts)
+//
+// A level's bottle must carry one of these names and the look listed for it; the
+// level check refuses any other (objectDataProblem, object_stages.h), naming the
+// object. A new name is one line of that table, {"name", "look"} with a look of
+// bottleNames() (game_art.h); nothing else needs to change. Keep this list in step.
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +44,9 @@ engine::ObjectTemplate crackedBottleTemplate(const std::string& bottleName, cons
 // for one step, so at this mass a piece leaves at up to 2.75 m/s sideways and upwards.
 inline constexpr float kShardMass = 1.f;
 
+// Balloon tags that have their burst (kBalloonBursts), with the balloon colour each
+// belongs to: BurstRed red, BurstBlue blue, BurstYellow yellow. A new one is a line
+// there too.
 struct BalloonBurst {
     std::string tag;     // the balloon's tag, also the resource's name
     std::string colour;  // the balloon colour it belongs to (balloonColours())

@@ -15,7 +15,9 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builder.h"
 #include "game/common/pref_keys.h"
+#include "game/level/game_manager.h"
 #include "game/scenes/game_content.h"
+#include "game/scenes/object_stages.h"
 #include "game/sling/kit/menu.h"
 #include "game/sling/kit/sound_manager.h"
 #include "game/sling/ui_manager.h"
@@ -174,10 +176,28 @@ void buildKitMenu(engine::Scene& s, int levels, int perPage) {
 }
 
 void buildKitPlay(engine::Scene& s, const LevelBuilder& builder, const LevelDef* level) {
+    // A kit level starts as every level does: the scene-wide flags cleared and time
+    // running. No GameManager does it here, and without it a restart from the kit's
+    // pause panel (time scale 0) or a replay after a cleared kit level would open a
+    // frozen scene or a ball that takes no input.
+    GameManager::isLevelComplate = false;
+    GameManager::iscanshoot = false;
+    GameManager::ballhit = 0;
+    engine::GameTime().timeScale = 1;
+
     engine::Scene::BuildScope scope(s);
     if (level) builder.build(s, *level);
     else backdrop(s);
     buildKitInterface(s);
+}
+
+const LevelBuilder& kitLevelBuilder() {
+    static const LevelBuilder builder = [] {
+        LevelBuilder b;
+        addObjectStages(b);
+        return b;
+    }();
+    return builder;
 }
 
 const LevelDef* kitLevel(const std::vector<LevelDef>& levels) {
@@ -188,9 +208,9 @@ const LevelDef* kitLevel(const std::vector<LevelDef>& levels) {
     return &levels.front();
 }
 
-void addKitScenes(engine::SceneList& scenes, const LevelBuilder& builder) {
+void addKitScenes(engine::SceneList& scenes) {
     scenes.set(kKitPlayIndex, kKitPlayScene,
-               [&builder](engine::Scene& s) { buildKitPlay(s, builder, kitLevel(contentLevels())); });
+               [](engine::Scene& s) { buildKitPlay(s, kitLevelBuilder(), kitLevel(contentLevels())); });
     scenes.set(kKitMenuIndex, kKitMenuScene, [](engine::Scene& s) {
         buildKitMenu(s, static_cast<int>(contentLevels().size()));
     });

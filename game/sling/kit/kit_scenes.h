@@ -30,12 +30,17 @@ inline constexpr int kKitLevelsPerPage = 8;
 // levels ≥ 1 buttons, perPage ≥ 1 to a page; the first page shown.
 void buildKitMenu(engine::Scene& scene, int levels, int perPage = kKitLevelsPerPage);
 // `level` built by `builder` with the kit's interface over it; none gives the
-// interface alone.
+// interface alone. Like every level start it clears GameManager's scene-wide flags
+// and sets the time scale back to 1.
 void buildKitPlay(engine::Scene& scene, const LevelBuilder& builder, const LevelDef* level);
 // The level "Main" plays: number "CurrentLvl" (default 1) of `levels`, else the first.
 const LevelDef* kitLevel(const std::vector<LevelDef>& levels);
 
+// The builder of "Main": the level and its objects' behaviours, none of the game's
+// panels and no GameManager (the kit has its own interface).
+const LevelBuilder& kitLevelBuilder();
+
 // "Main" and "Menu" over the checked content levels.
-void addKitScenes(engine::SceneList& scenes, const LevelBuilder& builder);
+void addKitScenes(engine::SceneList& scenes);
 
 }  // namespace game

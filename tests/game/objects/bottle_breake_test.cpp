@@ -51,7 +51,8 @@ TEST_F(ShardTest, ShardsPassThroughBallBottlesStonesAndShardsButLandOnAShelf) {
         for (GameObject* o : {standing, stone, ball})
             EXPECT_TRUE(engine::Physics2D::GetIgnoreCollision(collider(s), collider(o))) << s->name() << " " << o->name();
         for (GameObject* other : all) {
-            if (other != s) EXPECT_TRUE(engine::Physics2D::GetIgnoreCollision(collider(s), collider(other)));
+            if (other == s) continue;
+            EXPECT_TRUE(engine::Physics2D::GetIgnoreCollision(collider(s), collider(other)));
         }
         EXPECT_FALSE(engine::Physics2D::GetIgnoreCollision(collider(s), collider(shelf)));
     }

@@ -2,16 +2,21 @@
 // locked levels, the mode choice, pause and the scene loads by name.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "engine/audio/audio_device.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/common/global_value.h"
 #include "game/common/pref_keys.h"
+#include "game/level/game_manager.h"
+#include "game/scenes/game_content.h"
 #include "game/sling/game_controller.h"
 #include "game/sling/kit/kit_scenes.h"
 #include "game/sling/kit/menu.h"
@@ -200,6 +205,73 @@ TEST_F(KitScenesTest, MainPlaysTheLevelNumberedCurrentLvlOrTheFirst) {
         EXPECT_EQ(kitLevel(list)->number, c.played) << "CurrentLvl " << c.current;
     }
     EXPECT_EQ(kitLevel({}), nullptr);
+}
+
+// The game's own scene list carries both kit scenes by name, and the whole kit round
+// runs through them: menu, mode, level, pause, restart, back to the menu. The content
+// is the shatter-run fixture (one level, level 2), so redesigned shipped levels leave
+// this alone; "lvl 1" plays the first level there is.
+TEST(KitSceneList, MenuAndMainAreRealScenesOfTheGameReachedByName) {
+    const char* source = std::getenv("VELMORA_SOURCE");
+    if (!source) GTEST_SKIP() << "VELMORA_SOURCE is not set";
+    GlobalValue::resetForTests();
+    engine::LogBook::setEcho(false);
+    const std::filesystem::path shipped = contentFolder();
+    setContentFolder(std::filesystem::path(source) / "tests/game/objects/shatter_run");
+    {
+        engine::Engine e;
+        e.addSubsystem(std::make_unique<engine::PrefsService>());
+        e.addSubsystem(std::make_unique<engine::PhysicsWorld>());
+        installContent(e);
+        EXPECT_EQ(e.scenes().indexOf(kKitPlayScene), kKitPlayIndex);
+        EXPECT_EQ(e.scenes().indexOf(kKitMenuScene), kKitMenuIndex);
+        auto tap = [&e](const std::string& name) {
+            engine::ui::Button* b = engine::ui::findShownButton(e.scene(), name);
+            ASSERT_NE(b, nullptr) << name << " is not shown";
+            b->click();
+        };
+
+        e.loadSceneNow(0);
+        e.loadScene(kKitMenuScene);
+        e.runFrames(2);
+        ASSERT_EQ(e.activeSceneName(), kKitMenuScene);
+        ASSERT_NE(Menu::Instance(), nullptr);
+        EXPECT_EQ(Menu::Instance()->lvlsList.size(), 1u);
+        tap("ModeBtn_Onclick_1");
+        EXPECT_EQ(Prefs::GetInt(keys::kMode, 0), 1);
+        tap("lvl 1");
+        e.runFrames(2);
+        ASSERT_EQ(e.activeSceneName(), kKitPlayScene);
+
+        // The level with the kit's interface, not the game's panels.
+        engine::Scene& play = e.scene();
+        EXPECT_NE(play.find("Skull"), nullptr);
+        EXPECT_EQ(play.findObjectOfType<GameManager>(), nullptr);
+        EXPECT_EQ(play.findIncludingInactive("Levelinfopop"), nullptr);
+        ASSERT_NE(GameController::Instance(), nullptr);
+        EXPECT_EQ(GameController::Instance()->BottleTotal, 2);
+        EXPECT_EQ(levelPieces(play, "breaker").size(), 1u);
+        ASSERT_NE(UIManager::Instance(), nullptr);
+        EXPECT_EQ(UIManager::Instance()->soundManager.get(), SoundManager::Instance());
+
+        // Restart from the pause panel: the new play scene runs.
+        GameManager::isLevelComplate = true;  // as a cleared kit level leaves it
+        tap("PauseBtn_Onclick");
+        EXPECT_EQ(e.time().timeScale, 0);
+        tap("RestartGame");
+        e.runFrames(2);
+        EXPECT_EQ(e.activeSceneName(), kKitPlayScene);
+        EXPECT_EQ(e.time().timeScale, 1);
+        EXPECT_FALSE(GameManager::isLevelComplate);
+
+        tap("PauseBtn_Onclick");
+        tap("MenuBtn_Onclick");
+        e.runFrames(2);
+        EXPECT_EQ(e.activeSceneName(), kKitMenuScene);
+        EXPECT_EQ(e.time().timeScale, 1);
+    }
+    setContentFolder(shipped);
+    engine::LogBook::setEcho(true);
 }
 
 }  // namespace
