@@ -299,11 +299,13 @@ ArtSprite pouch() {
 ArtSprite trajectoryDot() {
     Painter p(64, 64);
     Vec2 c{32, 32};
-    p.fill(circle(c, 27, 3), Color{0.1f, 0.15f, 0.3f, 0.3f});
-    p.fill(circle(c, 24, 2), Paint::radial(c + Vec2{-6, -6}, 30, Color::white(1), hex(0xe6f0ff)));
+    // A dark rim, so the white dots read against the pale sky as well as the hills.
+    p.fill(circle(c, 29, 2), Color{0.08f, 0.12f, 0.25f, 0.75f});
+    p.fill(circle(c, 23, 2), Paint::radial(c + Vec2{-6, -6}, 30, Color::white(1), hex(0xe6f0ff)));
     ArtSprite s = worldSprite("level/trajectory_dot", p);
-    // The dots are scaled down to 0.06 .. 0.13 by the level; at scale 1 a dot is 1 m.
-    s.size = {1, 1};
+    // The level draws the dots at scale 0.13 and shrinks four of them to 0.06 .. 0.11;
+    // at scale 1 a dot is 2 m, so a dot of the path is about 0.26 m across.
+    s.size = {2, 2};
     return s;
 }
 

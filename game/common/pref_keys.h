@@ -3,6 +3,7 @@
 // depend on these exact texts (case included: "star3" and "Star_" are different keys),
 // so they never change.
 #include <string>
+#include <string_view>
 
 namespace game::keys {
 
@@ -33,5 +34,11 @@ inline constexpr const char* kOwned = "isAvailable";
 std::string star(int level);     // "star7"
 std::string ball(int number);    // "ball3"
 std::string kitLevel(int level); // "lvl 2" (with the space)
+// The same families formed from an object's name, as the level map ("star" + the level
+// button's name) and the store ("ball" + the entry's name) form them: the name is used
+// as it is, so a button named "7" reads the same key as star(7).
+std::string star(std::string_view levelName);
+std::string ball(std::string_view ballName);
+std::string kitLevel(std::string_view levelName);
 
 }  // namespace game::keys

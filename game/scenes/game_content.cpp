@@ -120,7 +120,7 @@ void addScenes(engine::SceneList& scenes, const LevelBuilder& builder) {
             builder.build(s, *def);
         });
     }
-    addKitScenes(scenes, builder);
+    addKitScenes(scenes);  // the kit plays with its own builder
 }
 
 void installAssets(engine::Engine& engine) {

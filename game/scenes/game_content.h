@@ -2,9 +2,10 @@
 // What the game puts into the engine before the first scene: the painted sprites, the
 // synthesised clips, the named resources and the scene list.
 //
-// Scene list: build index 0 and 1 are temporary stand-ins for the home screen and the
-// level map (a title card, and a plain list of the levels present); n + 1 is level n
-// for every content/levels/levelNN.json found.
+// Scene list: build index 0 is the home screen, 1 the level map, n + 1 level n for
+// every content/levels/levelNN.json found; the indices of levels not present stay
+// empty. The slingshot kit's "Main" and "Menu" sit past every level's index and are
+// loaded by name (game/sling/kit/kit_scenes.h).
 //
 // Level files are read and checked once per run, before any scene is built: a run
 // whose level files do not all pass reports the first bad one and plays nothing.
@@ -34,9 +35,9 @@ const std::vector<LevelDef>& contentLevels();
 // The level builder of the run: subsystems add their stages to it once, at start-up.
 LevelBuilder& levelBuilder();
 
-// The temporary home (0) and level list (1) and one scene per checked level (n + 1),
-// built with `builder`. Throws LevelFileError when the level files have not been
-// checked and do not pass.
+// The home screen (0), the level map (1), one scene per checked level (n + 1) built
+// with `builder`, and the kit's scenes. Throws LevelFileError when the level files have
+// not been checked and do not pass.
 void addScenes(engine::SceneList& scenes, const LevelBuilder& builder = levelBuilder());
 
 // Sprites into engine::SpriteLibrary, clips into the engine's audio library (when an

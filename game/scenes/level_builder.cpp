@@ -37,8 +37,10 @@ constexpr int kOrderDots = 2;
 constexpr int kOrderBall = 3;
 constexpr int kOrderSlingFront = 4;
 
-// The drawn dots; the controller shrinks dots 2 to 5 below this near the ball.
-constexpr float kDotScale = 0.09f;
+// The dots of the path: 0.26 m across (the dot art is 2 m at scale 1), large enough to
+// read at a glance. The controller draws dots 2 to 5 at 0.13 .. 0.06, so at this scale
+// they taper from the others' size instead of vanishing.
+constexpr float kDotScale = 0.13f;
 constexpr float kBandWidth = 0.11f;
 // Rolling on flat ground never stops in Box2D without some drag on the spin.
 constexpr float kBallAngularDrag = 2.5f;
@@ -156,17 +158,28 @@ engine::ObjectTemplate dotTemplate() {
             }};
 }
 
+// How big the slingshot is drawn: its post reaches down to the ground when the rest
+// point is a little above or below the painted tie height, so the slingshot stands on
+// the grass instead of floating over it or sinking into it. Set higher (on a rock or a
+// shelf of the level's own), it keeps its painted size.
+float slingScale(Vec2 rest) {
+    const float reach = (rest.y - kFloorY) / kSlingBackTie.y;
+    return reach >= 0.75f && reach <= 1.35f ? reach : 1.f;
+}
+
 void buildSling(Scene& s, const LevelDef& level) {
     const Vec2 rest = level.sling.position;
-    const Vec2 foot{rest.x, rest.y - kSlingBackTie.y};
+    const float k = slingScale(rest);
+    const Vec2 foot{rest.x, rest.y - kSlingBackTie.y * k};
 
     GameObject* sling = object(s, "Slingshot", foot);
+    sling->transform().setLocalScale({k, k, 1});
     GameObject* back = s.createObject("SlingBack", sling);
     paint(*back, "level/sling_back", kOrderSlingBack);
     GameObject* frontArm = s.createObject("SlingFront", sling);
     paint(*frontArm, "level/sling_front", kOrderSlingFront);
-    engine::LineRenderer* backBand = band(s, "catapultLineBack", foot + kSlingBackTie);
-    engine::LineRenderer* frontBand = band(s, "catapultLineFront", foot + kSlingFrontTie);
+    engine::LineRenderer* backBand = band(s, "catapultLineBack", foot + kSlingBackTie * k);
+    engine::LineRenderer* frontBand = band(s, "catapultLineFront", foot + kSlingFrontTie * k);
 
     // The fork: a ball dragged down below the rest height near it is lifted back up.
     object(s, "insideCol", {rest.x, rest.y - 0.9f});

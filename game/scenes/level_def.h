@@ -23,7 +23,7 @@ inline constexpr float kPlayHalfWidth = 8.8f;
 inline constexpr float kPlayTop = kCameraY + kCameraHeight * 0.5f;
 
 // The slingshot and the ball in it. `position` is the ball's rest point, where the two
-// rubber bands meet; the slingshot's foot stands 1.86 m below it.
+// rubber bands meet; the slingshot's foot stands kSlingBackTie.y (1.69 m) below it.
 struct SlingDef {
     engine::Vec2 position{-6.f, kFloorY + 1.86f};
     // Width of the touch-area sprite; the pull radius is half of it less 0.3 m.

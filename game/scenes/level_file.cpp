@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -80,6 +81,8 @@ public:
     int integer(std::string_view key) const {
         const json& v = need(key);
         if (!v.is_number_integer()) fail(path(key), "expected a whole number, got " + kindOf(v));
+        if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT_MAX))
+            fail(path(key), "number out of range");
         auto i = v.get<int64_t>();
         if (i < INT_MIN || i > INT_MAX) fail(path(key), "number out of range");
         return static_cast<int>(i);
@@ -106,7 +109,7 @@ public:
         const json& v = need(key);
         if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
             fail(path(key), "expected [x, y], two numbers, got " + kindOf(v));
-        return {v[0].get<float>(), v[1].get<float>()};
+        return {single(key, v[0]), single(key, v[1])};
     }
     Vec2 point(std::string_view key, Vec2 def) const { return has(key) ? point(key) : def; }
 
@@ -119,7 +122,15 @@ private:
     }
     float asNumber(std::string_view key, const json& v) const {
         if (!v.is_number()) fail(path(key), "expected a number, got " + kindOf(v));
-        return v.get<float>();
+        return single(key, v);
+    }
+    // JSON numbers are doubles; one beyond what a float holds is refused rather than
+    // turned into infinity (or worse) on the way in.
+    float single(std::string_view key, const json& v) const {
+        const double d = v.get<double>();
+        if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max())))
+            fail(path(key), "number out of range");
+        return static_cast<float>(d);
     }
 
     const json& obj_;

@@ -43,6 +43,9 @@ TEST(PrefKeys, FamiliesAreTheNumberInDecimalWithoutLeadingZeros) {
         {keys::star(1), "star1"},     {keys::star(7), "star7"},     {keys::star(80), "star80"},
         {keys::ball(1), "ball1"},     {keys::ball(9), "ball9"},     {keys::ball(10), "ball10"},
         {keys::kitLevel(1), "lvl 1"}, {keys::kitLevel(2), "lvl 2"}, {keys::kitLevel(12), "lvl 12"},
+        // From an object's name, used as it is.
+        {keys::star("7"), "star7"},   {keys::ball("3"), "ball3"},   {keys::kitLevel("2"), "lvl 2"},
+        {keys::star(""), "star"},     {keys::ball("03"), "ball03"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.got, c.expected);
 }

@@ -1,10 +1,13 @@
 #include "game/scenes/game_content.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <set>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -22,6 +25,12 @@ namespace {
 std::filesystem::path shippedContent() {
     const char* source = std::getenv("VELMORA_SOURCE");
     return source ? std::filesystem::path(source) / "content" : contentFolder();
+}
+
+// A good level of the tests' own, next to which a bad one is put.
+std::filesystem::path fixtureLevel() {
+    const char* source = std::getenv("VELMORA_SOURCE");
+    return std::filesystem::path(source ? source : ".") / "tests/game/scenes/fixtures/shot/levels/level01.json";
 }
 
 class GameContentTest : public ::testing::Test {
@@ -49,17 +58,37 @@ TEST_F(GameContentTest, SceneListMapsBuildIndexNPlusOneToLevelN) {
     engine::SceneList scenes;
     addScenes(scenes);
     const auto& levels = contentLevels();
-    EXPECT_EQ(scenes.size(), static_cast<int>(levels.size()) + 2);
     ASSERT_NE(scenes.at(0), nullptr);
+    EXPECT_EQ(scenes.at(0)->name, "Home");
     ASSERT_NE(scenes.at(1), nullptr);
+    EXPECT_EQ(scenes.at(1)->name, "LevelMap");
+    std::set<int> levelIndices;
     for (const LevelDef& level : levels) {
         const engine::SceneEntry* entry = scenes.at(level.number + 1);
         ASSERT_NE(entry, nullptr) << level.number;
         EXPECT_EQ(entry->name, "Level" + std::to_string(level.number));
+        levelIndices.insert(level.number + 1);
     }
+    // Every other index a level could have (2 .. 81) is empty: a level scene exists
+    // exactly for each level file present.
+    for (int index = 2; index <= 81; ++index)
+        if (!levelIndices.count(index)) {
+            EXPECT_EQ(scenes.at(index), nullptr) << "index " << index;
+        }
+
+    // The kit's scenes are found by name, past every level, so no build index of theirs
+    // reads as a level number and no level's "next" leads into them.
+    for (const char* kit : {"Main", "Menu"}) {
+        std::optional<int> index = scenes.indexOf(kit);
+        ASSERT_TRUE(index.has_value()) << kit;
+        EXPECT_GT(*index, 81) << kit;
+    }
+    int present = 0;
+    for (int index = 0; index < scenes.size(); ++index) present += scenes.at(index) != nullptr;
+    EXPECT_EQ(present, static_cast<int>(levels.size()) + 4) << "home, map, the levels, Main and Menu; nothing else";
 }
 
-TEST_F(GameContentTest, LevelSceneBuildsItsLevelAndTheListHasItsButtons) {
+TEST_F(GameContentTest, LevelSceneBuildsItsLevelAndTheMapHasItsButtons) {
     engine::Engine e;
     e.addSubsystem(std::make_unique<engine::PrefsService>());
     e.addSubsystem(std::make_unique<engine::PhysicsWorld>());
@@ -74,24 +103,30 @@ TEST_F(GameContentTest, LevelSceneBuildsItsLevelAndTheListHasItsButtons) {
     e.loadSceneNow(1);
     EXPECT_EQ(currentLevel(), nullptr);
     e.runFrames(1);
-    for (const LevelDef& level : contentLevels())
-        EXPECT_NE(engine::ui::findShownButton(e.scene(), std::to_string(level.number)), nullptr) << level.number;
+    // The map is paged: every level has its button "n", shown or on a later page.
+    for (const LevelDef& level : contentLevels()) {
+        engine::GameObject* button = e.scene().find(std::to_string(level.number));
+        ASSERT_NE(button, nullptr) << level.number;
+        EXPECT_NE(button->getComponent<engine::ui::Button>(), nullptr) << level.number;
+    }
+    EXPECT_NE(engine::ui::findShownButton(e.scene(), "1"), nullptr) << "the first page is shown";
 }
 
 TEST_F(GameContentTest, ABadLevelFileIsReportedAndNoSceneListIsMade) {
-    const auto dir = std::filesystem::temp_directory_path() / "velmora_bad_content";
+    const auto dir = std::filesystem::temp_directory_path() / ("velmora_bad_content_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "levels");
-    std::filesystem::copy_file(shippedContent() / "levels" / "level01.json", dir / "levels" / "level01.json");
+    std::filesystem::copy_file(fixtureLevel(), dir / "levels" / "level01.json");
     std::ofstream(dir / "levels" / "level02.json") << R"({"lifeTotal": 3, "BottleTotal": 1, "objects": [
         {"type": "bottle", "name": "B1", "position": [1, 1]},
         {"type": "crate", "position": [2, 1]}]})";
     setContentFolder(dir);
     std::string error;
     EXPECT_FALSE(validateAllLevels(error));
+    std::string types;
+    for (std::string_view t : levelObjectTypes()) types += (types.empty() ? "" : ", ") + std::string(t);
     EXPECT_EQ(error, (dir / "levels" / "level02.json").string() +
-                         ": objects[1].type: unknown object type \"crate\" (types: bottle, shelf, breaker, stone, "
-                         "rollingStone, balloon, hole, windmill, mover, enemy, tnt, map)");
+                         ": objects[1].type: unknown object type \"crate\" (types: " + types + ")");
     EXPECT_TRUE(contentLevels().empty());
     engine::SceneList scenes;
     EXPECT_THROW(addScenes(scenes), LevelFileError);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/art/game_art.h"
 #include "game/audio/sound_m.h"
 #include "game/common/global_value.h"
 #include "game/level/game_manager.h"
@@ -131,6 +133,36 @@ TEST_F(LevelBuilderTest, SlingshotBallAndCountersAreMadeFromTheLevel) {
     ASSERT_NE(camera, nullptr);
     EXPECT_FLOAT_EQ(camera->orthographicSize() * 2, 10);
     EXPECT_FLOAT_EQ(camera->transform().position().x, 0);
+}
+
+TEST_F(LevelBuilderTest, SlingshotStandsOnTheGroundWithItsBandsTiedAtTheRestPoint) {
+    struct Case {
+        std::string name;
+        Vec2 rest;
+        float scale;  // of the painted slingshot
+        float footY;
+    };
+    const float tie = kSlingBackTie.y;
+    const std::vector<Case> cases = {
+        {"rest 1.86 m above the ground", {-6, 0.96f}, 1.86f / tie, kFloorY},
+        {"rest at the painted tie height", {-5, kFloorY + tie}, 1, kFloorY},
+        {"rest on a rock, well above the ground", {-6, 4}, 1, 4 - tie},
+    };
+    for (const Case& c : cases) {
+        level_.sling.position = c.rest;
+        start();
+        GameObject* sling = find("Slingshot");
+        ASSERT_NE(sling, nullptr) << c.name;
+        EXPECT_NEAR(sling->transform().position().y, c.footY, 1e-5f) << c.name;
+        EXPECT_NEAR(sling->transform().localScale().x, c.scale, 1e-5f) << c.name;
+        EXPECT_NEAR(sling->transform().localScale().y, c.scale, 1e-5f) << c.name;
+        for (const char* band : {"catapultLineFront", "catapultLineBack"}) {
+            const Vec3 knot = get<engine::LineRenderer>(band)->position(0);
+            EXPECT_NEAR(knot.y, c.rest.y, 1e-5f) << c.name << ": " << band << " tied at the rest height";
+            EXPECT_NEAR(std::abs(knot.x - c.rest.x), std::abs(kSlingBackTie.x) * c.scale, 1e-5f)
+                << c.name << ": " << band;
+        }
+    }
 }
 
 TEST_F(LevelBuilderTest, ObjectsGetTheirTagsNamesAndBodies) {

@@ -1,6 +1,7 @@
 #include "game/scenes/level_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -119,6 +120,8 @@ TEST(LevelFile, RefusesBadFilesWithFileObjectAndField) {
          "levelX.json: lifeTotal: missing (a level needs it)"},
         {"fractional ball count", [](json& j) { j["lifeTotal"] = 2.5; },
          "levelX.json: lifeTotal: expected a whole number, got a number with a fraction"},
+        {"ball count beyond any", [](json& j) { j["lifeTotal"] = 18446744073709551615ull; },
+         "levelX.json: lifeTotal: number out of range"},
         {"no balls", [](json& j) { j["lifeTotal"] = 0; }, "levelX.json: lifeTotal: is 0, must be at least 1"},
         {"unknown top field", [](json& j) { j["lifetotal"] = 3; },
          "levelX.json: lifetotal: unknown field of a level (its fields: lifeTotal, BottleTotal, istimerlevel, "
@@ -133,6 +136,10 @@ TEST(LevelFile, RefusesBadFilesWithFileObjectAndField) {
          "levelX.json: objects[0].position: expected [x, y], two numbers, got a list"},
         {"number as text", [](json& j) { j["objects"][2]["width"] = "3"; },
          "levelX.json: objects[2].width: expected a number, got text"},
+        {"number beyond a float", [](json& j) { j["objects"][2]["width"] = 1e39; },
+         "levelX.json: objects[2].width: number out of range"},
+        {"coordinate beyond a float", [](json& j) { j["objects"][0]["position"] = {-1e300, 2}; },
+         "levelX.json: objects[0].position: number out of range"},
         {"flag as number", [](json& j) { j["objects"][2]["BB"] = 1; },
          "levelX.json: objects[2].BB: expected true or false, got a number"},
         {"unknown object type", [](json& j) { j["objects"][6]["type"] = "ballon"; },
@@ -230,7 +237,7 @@ class LevelFolder : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
-               ("velmora_levels_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               ("velmora_levels_" + std::to_string(getpid()) + "_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);

@@ -1,17 +1,29 @@
-// The game binary run headless on the shipped levels and on a broken level file.
+// The game binary run headless on test levels (tests/game/scenes/fixtures) and on a
+// broken level file.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
-#include <nlohmann/json.hpp>
+#include "game/scenes/level_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// "bottle, shelf, ...": the object types the message lists.
+std::string objectTypes() {
+    std::string out;
+    for (std::string_view t : game::levelObjectTypes()) out += (out.empty() ? "" : ", ") + std::string(t);
+    return out;
+}
 
 struct RunResult {
     int exitCode = -1;
@@ -26,14 +38,27 @@ std::string slurp(const fs::path& file) {
     return s.str();
 }
 
+// Level 1 opens behind the first-time help (four pages) and the level-info panel; the
+// ball takes no input until both are closed, as for a player on a fresh install.
+const char* kStartPlaying =
+    "frames 5\n"
+    "tap OnHelp\ntap OnHelp\ntap OnHelp\ntap OnHelp\n"
+    "tap Levelplay\n"
+    "frames 2\n";
+
 class LevelRun : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const char* bin = std::getenv("VELMORA_BIN");
-        if (!bin || !fs::exists(bin)) GTEST_SKIP() << "VELMORA_BIN is not a built game binary";
+        const char* source = std::getenv("VELMORA_SOURCE");
+        ASSERT_TRUE(bin && fs::exists(bin)) << "VELMORA_BIN is not a built game binary";
+        ASSERT_NE(source, nullptr) << "VELMORA_SOURCE is not set";
         bin_ = bin;
+        source_ = source;
+        // One folder per run: other builds' suites may run the same test at the same time.
         dir_ = fs::temp_directory_path() /
-               ("velmora_level_run_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("velmora_level_run_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                "_" + std::to_string(getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -41,14 +66,30 @@ protected:
         if (!dir_.empty()) fs::remove_all(dir_);
     }
 
-    // Runs level 1 (build index 2) with the script; `env` goes in front of the command.
-    RunResult run(const std::string& script, const std::string& env = {}) {
+    fs::path fixture(const std::string& name) const {
+        return source_ / "tests" / "game" / "scenes" / "fixtures" / name;
+    }
+
+    // A content folder of the fixture's levels and the shipped service identifiers.
+    fs::path content(const std::string& fixtureName) {
+        const fs::path c = dir_ / "content";
+        fs::remove_all(c);
+        fs::create_directories(c);
+        fs::copy(fixture(fixtureName) / "levels", c / "levels", fs::copy_options::recursive);
+        fs::copy_file(source_ / "content" / "services.json", c / "services.json");
+        return c;
+    }
+
+    // Runs level 1 (build index 2) of `contentDir` with the script, on a fresh install.
+    RunResult run(const fs::path& contentDir, const std::string& script) {
         std::ofstream(dir_ / "script.txt") << script;
-        const fs::path dump = dir_ / "dump.json", err = dir_ / "stderr.txt";
+        const fs::path dump = dir_ / "dump.json", err = dir_ / "stderr.txt", data = dir_ / "data";
         fs::remove(dump);
-        const std::string cmd = env + " '" + bin_ + "' --headless --scene 2 --data-dir '" + (dir_ / "data").string() +
-                                "' --script '" + (dir_ / "script.txt").string() + "' --dump-state '" + dump.string() +
-                                "' 2> '" + err.string() + "'";
+        fs::remove_all(data);
+        const std::string cmd = "VELMORA_CONTENT='" + contentDir.string() + "' '" + bin_ +
+                                "' --headless --scene 2 --data-dir '" + data.string() + "' --script '" +
+                                (dir_ / "script.txt").string() + "' --dump-state '" + dump.string() + "' 2> '" +
+                                err.string() + "'";
         RunResult r;
         const int status = std::system(cmd.c_str());
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -58,22 +99,52 @@ protected:
     }
 
     std::string bin_;
+    fs::path source_;
     fs::path dir_;
 };
 
-// A soft shot: the ball lands short of the breaker, rolls, comes to rest, fades for
-// 0.3 s a second after that and is back in the slingshot, one ball fewer.
-TEST_F(LevelRun, ShotCostsOneBallOnceTheBallHasSettledAndReset) {
-    RunResult flying = run("frames 5\nshot -0.5 -0.3\nwait 0.5\n");
+// Launched without a pull, a weightless ball is at rest from the frame after its
+// release. The shot takes 8 frames (press, 6 drag steps, release); the ball counts as
+// come to rest in the first frame after them, and 1.3 s = 78 frames later it is back
+// in the slingshot with one ball counted off.
+TEST_F(LevelRun, ShotCostsOneBallExactlyOnePointThreeSecondsAfterTheBallCameToRest) {
+    const fs::path still = content("still");
+    struct Case {
+        int framesAfterShot;
+        int lifeTotal;
+    };
+    for (const Case& c : {Case{1, 3}, Case{78, 3}, Case{79, 2}}) {
+        RunResult r =
+            run(still, std::string(kStartPlaying) + "shot 0 0\nframes " + std::to_string(c.framesAfterShot) + "\n");
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.dump["scene"], 2);
+        EXPECT_EQ(r.dump["counters"]["lifeTotal"], c.lifeTotal)
+            << c.framesAfterShot << " frames after the release, the ball at rest for " << c.framesAfterShot - 1;
+        EXPECT_EQ(r.dump["counters"]["GameOver"], false);
+    }
+}
+
+// A soft shot with gravity: the ball lands short of the bottles, rolls, comes to rest,
+// fades and is back in the slingshot, one ball fewer and every bottle standing.
+TEST_F(LevelRun, SoftShotRollsSettlesAndCostsOneBall) {
+    const fs::path shot = content("shot");
+    RunResult flying = run(shot, std::string(kStartPlaying) + "shot -0.5 -0.3\nwait 0.5\n");
     ASSERT_EQ(flying.exitCode, 0) << flying.err;
     EXPECT_EQ(flying.dump["counters"]["lifeTotal"], 3) << "still rolling";
 
-    RunResult settled = run("frames 5\nshot -0.5 -0.3\nwait 8\n");
+    RunResult settled = run(shot, std::string(kStartPlaying) + "shot -0.5 -0.3\nwait 8\n");
     ASSERT_EQ(settled.exitCode, 0) << settled.err;
     EXPECT_EQ(settled.dump["scene"], 2);
     EXPECT_EQ(settled.dump["counters"]["lifeTotal"], 2);
     EXPECT_EQ(settled.dump["counters"]["BottleTotal"], 3);
     EXPECT_EQ(settled.dump["counters"]["GameOver"], false);
+}
+
+// Behind the closed panels a shot does nothing: the ball takes no input.
+TEST_F(LevelRun, ShotBehindTheLevelInfoPanelLaunchesNothing) {
+    RunResult r = run(content("still"), "frames 5\nshot -0.5 -0.3\nframes 100\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.dump["counters"]["lifeTotal"], 3);
 }
 
 TEST_F(LevelRun, BadLevelFileIsOneLineAndExitTwoWithNothingRun) {
@@ -87,21 +158,17 @@ TEST_F(LevelRun, BadLevelFileIsOneLineAndExitTwoWithNothingRun) {
         {"wrong type", R"({"lifeTotal": "three", "BottleTotal": 0, "objects": []})",
          "lifeTotal: expected a whole number, got text"},
         {"unknown object type", R"({"lifeTotal": 3, "BottleTotal": 0, "objects": [{"type": "crate"}]})",
-         "objects[0].type: unknown object type \"crate\" (types: bottle, shelf, breaker, stone, rollingStone, "
-         "balloon, hole, windmill, mover, enemy, tnt, map)"},
+         "objects[0].type: unknown object type \"crate\" (types: " + objectTypes() + ")"},
+        {"bad field of an object", R"({"lifeTotal": 3, "BottleTotal": 0, "objects": [
+            {"type": "shelf", "position": [1, 2]}, {"type": "shelf", "position": [1, "2"]}]})",
+         "objects[1].position: expected [x, y], two numbers, got a list"},
     };
-    const char* source = std::getenv("VELMORA_SOURCE");
-    ASSERT_NE(source, nullptr);
     for (const Case& c : cases) {
-        const fs::path content = dir_ / "content";
-        fs::remove_all(content);
-        fs::create_directories(content / "levels");
-        fs::copy_file(fs::path(source) / "content" / "levels" / "level01.json", content / "levels" / "level01.json");
-        std::ofstream(content / "levels" / "level02.json") << c.level02;
-        RunResult r = run("frames 5\n", "VELMORA_CONTENT='" + content.string() + "'");
+        const fs::path dir = content("shot");
+        std::ofstream(dir / "levels" / "level02.json") << c.level02;
+        RunResult r = run(dir, "frames 5\n");
         EXPECT_EQ(r.exitCode, 2) << c.name;
-        EXPECT_EQ(r.err, "velmora: " + (content / "levels" / "level02.json").string() + ": " + c.expected + "\n")
-            << c.name;
+        EXPECT_EQ(r.err, "velmora: " + (dir / "levels" / "level02.json").string() + ": " + c.expected + "\n") << c.name;
         EXPECT_TRUE(r.dump.is_null()) << c.name << ": nothing ran, so nothing was dumped";
     }
 }

@@ -1,0 +1,133 @@
+// The level's own interface as the level builder makes it: every panel the controller
+// shows, named after its field, hidden until shown, with its buttons where a player can
+// tap them while the banner is up.
+#include "game/scenes/level_ui.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/platform/ad_network.h"
+#include "engine/platform/prefs.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "game/common/global_value.h"
+#include "game/level/game_manager.h"
+#include "game/objects/once_s.h"
+#include "game/scenes/game_content.h"
+
+namespace game {
+namespace {
+
+using engine::GameObject;
+
+class LevelUiTest : public ::testing::Test {
+protected:
+    void build(int number, bool timed = false) {
+        level_.number = number;
+        level_.istimerlevel = timed;
+        level_.seconds = timed ? 90 : 0;
+        engine_.scenes().set(0, "level", [this](engine::Scene& s) { buildLevelUi(s, level_); });
+        engine_.loadSceneNow(0);
+        gm = engine_.scene().findObjectOfType<GameManager>();
+        ASSERT_NE(gm, nullptr);
+    }
+    void SetUp() override {
+        GlobalValue::resetForTests();
+        engine_.addSubsystem(std::make_unique<engine::PrefsService>());
+        installAssets(engine_);
+    }
+
+    std::vector<GameManager::Panel> panels() const {
+        return {gm->Levelinfopop, gm->LevelPausepop, gm->LevelComplete, gm->LevelFail,    gm->LevelContinue,
+                gm->LevelContinueTime, gm->Getcoinspop, gm->Aftergetcoins, gm->InternetEror};
+    }
+
+    // Every button shown under `root`, with the operation it is named after.
+    static void buttonsUnder(GameObject& root, std::vector<GameObject*>& out) {
+        if (!root.activeSelf()) return;
+        if (root.getComponent<engine::ui::Button>()) out.push_back(&root);
+        for (int i = 0; i < root.transform().childCount(); ++i)
+            if (GameObject* child = root.transform().child(i)) buttonsUnder(*child, out);
+    }
+
+    engine::Engine engine_;
+    LevelDef level_;
+    GameManager* gm = nullptr;
+};
+
+TEST_F(LevelUiTest, EveryPanelIsMadeHiddenAndNamedAfterItsField) {
+    build(5);
+    const char* names[] = {"Levelinfopop", "LevelPausepop", "LevelComplete", "LevelFail",   "LevelContinue",
+                           "LevelContinueTime", "Getcoinspop", "Aftergetcoins", "InternetEror"};
+    const std::vector<GameManager::Panel> made = panels();
+    for (size_t i = 0; i < made.size(); ++i) {
+        ASSERT_TRUE(made[i]) << names[i];
+        EXPECT_EQ(made[i]->name(), names[i]);
+        EXPECT_FALSE(made[i]->activeSelf()) << names[i] << ": the controller shows it";
+    }
+    ASSERT_TRUE(gm->LoadingCanvas);
+    EXPECT_FALSE(gm->LoadingCanvas->activeSelf());
+    ASSERT_EQ(gm->stars.size(), 3u);
+    for (const auto& star : gm->stars) EXPECT_FALSE(star->activeSelf());
+    EXPECT_EQ(engine_.scene().findObjectOfType<OnceS>(), nullptr) << "the help belongs to level 1 only";
+}
+
+// The banner is up whenever a panel is; a button reaching into its strip would lose its
+// taps to the banner.
+TEST_F(LevelUiTest, EveryButtonOfEveryPanelIsClearOfTheBanner) {
+    const float bannerTop = 720 - engine::AdSize::standardBanner().height * engine::AdSize::kCanvasPixelsPerUnit;
+    struct Case {
+        int level;
+        bool timed;
+    } cases[] = {{1, false}, {5, true}, {kLastLevel, false}};
+    for (const Case& c : cases) {
+        build(c.level, c.timed);
+        std::vector<GameManager::Panel> shown = panels();
+        if (OnceS* once = engine_.scene().findObjectOfType<OnceS>()) {
+            shown.push_back(once->Help);
+            for (int i = 0; i < 4; ++i) once->Help->transform().child(0)->transform().child(i)->setActive(true);
+        }
+        int buttons = 0;
+        for (const GameManager::Panel& panel : shown) {
+            panel->setActive(true);
+            std::vector<GameObject*> found;
+            buttonsUnder(*panel, found);
+            for (GameObject* b : found) {
+                ++buttons;
+                const engine::Rect r = engine::ui::screenRectOf(*b);
+                const std::string what = "level " + std::to_string(c.level) + ", " + panel->name() + "/" + b->name();
+                EXPECT_LE(r.y + r.h, bannerTop) << what;
+                EXPECT_GE(r.y, 0) << what;
+                EXPECT_GE(r.x, 0) << what;
+                EXPECT_LE(r.x + r.w, 1280) << what;
+            }
+            panel->setActive(false);
+        }
+        EXPECT_GE(buttons, 15) << "level " << c.level;
+    }
+}
+
+// The last level has no next level: its clear panel offers home and retry only.
+TEST_F(LevelUiTest, TheLastLevelsClearPanelHasNoNextButton) {
+    for (int number : {79, kLastLevel}) {
+        build(number);
+        gm->LevelComplete->setActive(true);
+        std::vector<GameObject*> found;
+        buttonsUnder(*gm->LevelComplete, found);
+        std::vector<std::string> names;
+        for (GameObject* b : found) names.push_back(b->name());
+        const bool next = std::find(names.begin(), names.end(), "OnNext") != names.end();
+        EXPECT_EQ(next, number != kLastLevel) << "level " << number;
+        EXPECT_NE(std::find(names.begin(), names.end(), "onRetry"), names.end()) << "level " << number;
+        EXPECT_NE(std::find(names.begin(), names.end(), "OnHome"), names.end()) << "level " << number;
+    }
+}
+
+}  // namespace
+}  // namespace game
