@@ -57,6 +57,12 @@ void AppHost::setOnline(bool online) {
 void AppHost::goToBackground() { platform_.simulateGoingToBackground(); }
 void AppHost::comeBack() { platform_.simulateComingBack(); }
 
+std::string AppHost::pressBack() {
+    if (!input_) return "no scripted input in this run";
+    input_->pressBack();
+    return {};
+}
+
 engine::StateDumpParts AppHost::stateParts() {
     engine::StateDumpParts parts;
     for (const auto& [key, value] : prefs_.dump()) parts.prefs[key] = engine::plainPrefValue(value);

@@ -24,6 +24,7 @@ public:
     void setOnline(bool online) override;
     void goToBackground() override;
     void comeBack() override;
+    std::string pressBack() override;
 
     engine::StateDumpParts stateParts();
 

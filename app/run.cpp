@@ -136,12 +136,16 @@ int run(int argc, const char* const* argv) {
     // 1. Arguments and script, before anything opens: a typo costs nothing.
     engine::SceneList scenes;
     buildSceneList(scenes);
-    engine::CommandLineParse parsed = engine::CommandLine::parse(argc, argv, scenes.size());
+    engine::CommandLineParse parsed = engine::CommandLine::parse(argc, argv, scenes);
     if (!parsed.options) {
         std::fprintf(stderr, "velmora: %s\n%s", parsed.error.c_str(), engine::CommandLine::usage().c_str());
         return kExitBadInput;
     }
     const engine::CommandLine& o = *parsed.options;
+    if (o.help) {
+        std::fputs(engine::CommandLine::usage().c_str(), stdout);
+        return kExitOk;
+    }
     std::optional<engine::ScriptParse> script;
     if (o.script) {
         script = engine::loadScript(*o.script);

@@ -1,6 +1,6 @@
 #pragma once
 // One run of the game from the command line to the exit code:
-//   0  the run completed
+//   0  the run completed (or --help printed the usage)
 //   2  bad arguments, or a script that does not parse or whose command fails
 //   1  an internal error (SDL does not start, a file cannot be written, an exception)
 //

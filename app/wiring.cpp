@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/game_object.h"
+#include "engine/demo/demo_scene.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/button.h"
@@ -13,8 +14,12 @@
 #include "engine/ui/ui_system.h"
 #include "engine/audio/audio_device.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/ad_network.h"
+#include "engine/platform/game_services.h"
+#include "engine/platform/pref_store.h"
 #include "game/level/level_counters.h"
 #include "game/scenes/game_content.h"
+#include "game/services/install_services.h"
 
 namespace app {
 namespace {
@@ -51,8 +56,12 @@ std::map<std::string, std::string> shownTexts(const engine::Scene& scene) {
 
 bool checkContent(std::string& error) { return game::validateAllLevels(error); }
 
-// Home (0), level map (1), and level n at n + 1 for every level file.
-void buildSceneList(engine::SceneList& scenes) { game::addScenes(scenes); }
+// Home (0), level map (1), and level n at n + 1 for every level file; then the engine's
+// demo, after everything of the game, reached only by its name (--scene Demo).
+void buildSceneList(engine::SceneList& scenes) {
+    game::addScenes(scenes);
+    scenes.add(engine::demo::kSceneName, engine::demo::buildDemoScene);
+}
 
 void installGame(engine::Engine& engine, const engine::CommandLine& options) {
     engine.addSubsystem(std::make_unique<engine::PhysicsWorld>());
@@ -98,8 +107,18 @@ Presentation installPresentation(engine::Engine& engine, const engine::CommandLi
     return p;
 }
 
-// No simulated services are part of this build yet.
-void installServices(engine::Engine&, const engine::CommandLine&) {}
+// The simulated ad network (--ads) and the game-services client, whose data lives beside
+// the preference store, then the game's long-lived service objects with the identifiers
+// of content/services.json. Both go offline with the platform's network (--offline, a
+// script's "online 0"), and back with it.
+void installServices(engine::Engine& engine, const engine::CommandLine& options) {
+    engine.addSubsystem(std::make_unique<engine::AdNetwork>(engine)).setFill(options.ads == engine::CommandLine::Ads::Fill);
+    auto& services = engine.addSubsystem(std::make_unique<engine::GameServices>(engine));
+    if (const std::filesystem::path dir = options.dataDir ? *options.dataDir : engine::PrefStore::defaultFolder();
+        !dir.empty())
+        services.open(dir);
+    game::installServices(engine);
+}
 
 nlohmann::json gameCounters(engine::Engine& engine) { return game::levelCounters(engine.scene()); }
 

@@ -5,15 +5,20 @@
 #include <climits>
 #include <set>
 
+#include "engine/core/scene_list.h"
+
 namespace engine {
 namespace {
 
 using Parsed = CommandLineParse;
 
 struct Cursor {
-    explicit Cursor(const std::vector<std::string>& a) : args(a) {}
+    Cursor(const std::vector<std::string>& a, int count, const SceneList* list)
+        : args(a), sceneCount(count), scenes(list) {}
 
     const std::vector<std::string>& args;
+    int sceneCount;
+    const SceneList* scenes;  // null: any index below sceneCount is taken, no names
     size_t at = 0;
     std::set<std::string> seen;
     std::string error;
@@ -38,6 +43,9 @@ struct Cursor {
     bool number(const std::string& flag, int low, int high, int& out) {
         std::string v;
         if (!value(flag, v)) return false;
+        return numberIn(flag, v, low, high, out);
+    }
+    bool numberIn(const std::string& flag, const std::string& v, int low, int high, int& out) {
         long long n = 0;
         auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
         if (ec == std::errc::invalid_argument || end != v.data() + v.size())
@@ -58,15 +66,37 @@ bool hasExtension(const std::filesystem::path& p, const std::string& ext) {
     return e == ext;
 }
 
-bool parseOne(Cursor& c, CommandLine& o, int sceneCount) {
+bool isWholeNumber(const std::string& v) {
+    size_t start = v.starts_with("-") ? 1 : 0;
+    return v.size() > start && v.find_first_not_of("0123456789", start) == std::string::npos;
+}
+
+bool parseScene(Cursor& c, CommandLine& o) {
+    const std::string flag = "--scene";
+    if (c.sceneCount <= 0) return c.fail("--scene: this build has no scenes");
+    std::string v;
+    if (!c.value(flag, v)) return false;
+    if (c.scenes && !isWholeNumber(v)) {
+        std::optional<int> named = c.scenes->indexOf(v);
+        if (!named) return c.fail("--scene: '" + v + "' is neither a build index nor the name of a scene");
+        o.scene = *named;
+        return true;
+    }
+    if (!c.numberIn(flag, v, 0, c.sceneCount - 1, o.scene)) return false;
+    if (c.scenes && !c.scenes->at(o.scene)) return c.fail("--scene " + v + ": no scene has that build index");
+    return true;
+}
+
+bool parseOne(Cursor& c, CommandLine& o) {
     const std::string flag = c.args[c.at];
     if (!flag.starts_with("--")) return c.fail("unexpected argument '" + flag + "'");
     if (!c.seen.insert(flag).second) return c.fail(flag + " is given more than once");
 
     if (flag == "--data-dir") return c.path(flag, o.dataDir);
-    if (flag == "--scene") {
-        if (sceneCount <= 0) return c.fail("--scene: this build has no scenes");
-        return c.number(flag, 0, sceneCount - 1, o.scene);
+    if (flag == "--scene") return parseScene(c, o);
+    if (flag == "--help") {
+        o.help = true;
+        return true;
     }
     if (flag == "--headless") {
         o.headless = true;
@@ -103,18 +133,45 @@ bool parseOne(Cursor& c, CommandLine& o, int sceneCount) {
 
 }  // namespace
 
-Parsed CommandLine::parse(const std::vector<std::string>& args, int sceneCount) {
-    Cursor c(args);
+namespace {
+
+Parsed parseAll(const std::vector<std::string>& args, int sceneCount, const SceneList* scenes) {
+    // --help wins over everything else, mistakes included: whoever asks gets the usage.
+    for (const std::string& a : args) {
+        if (a != "--help") continue;
+        CommandLine help;
+        help.help = true;
+        return {help, {}};
+    }
+    Cursor c(args, sceneCount, scenes);
     CommandLine options;
     for (; c.at < args.size(); ++c.at)
-        if (!parseOne(c, options, sceneCount)) return {std::nullopt, c.error};
+        if (!parseOne(c, options)) return {std::nullopt, c.error};
     return {options, {}};
 }
 
-Parsed CommandLine::parse(int argc, const char* const* argv, int sceneCount) {
+std::vector<std::string> argList(int argc, const char* const* argv) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-    return parse(args, sceneCount);
+    return args;
+}
+
+}  // namespace
+
+Parsed CommandLine::parse(const std::vector<std::string>& args, int sceneCount) {
+    return parseAll(args, sceneCount, nullptr);
+}
+
+Parsed CommandLine::parse(int argc, const char* const* argv, int sceneCount) {
+    return parseAll(argList(argc, argv), sceneCount, nullptr);
+}
+
+Parsed CommandLine::parse(const std::vector<std::string>& args, const SceneList& scenes) {
+    return parseAll(args, scenes.size(), &scenes);
+}
+
+Parsed CommandLine::parse(int argc, const char* const* argv, const SceneList& scenes) {
+    return parseAll(argList(argc, argv), scenes.size(), &scenes);
 }
 
 std::string CommandLine::usage(const std::string& program) {
@@ -122,14 +179,22 @@ std::string CommandLine::usage(const std::string& program) {
            " [--data-dir DIR] [--scene N] [--headless] [--script FILE] [--frames N]\n"
            "       [--screenshot FILE.png] [--dump-state FILE.json] [--offline] [--ads fill|nofill]\n"
            "  --data-dir DIR        keep the saved progress in DIR (default: the per-user data folder)\n"
-           "  --scene N             start in the scene with build index N (default 0, the home screen)\n"
+           "  --scene N|NAME        start in the scene with build index N (default 0, the home screen)\n"
+           "                        or the scene named NAME (Demo: the engine's own demo scene)\n"
            "  --headless            no window, no sound, fixed 1/60 s frames as fast as possible\n"
            "  --script FILE         drive the input from FILE, one command a line\n"
            "  --frames N            stop after N frames\n"
            "  --screenshot FILE.png save the last frame\n"
            "  --dump-state FILE     write the game's state as JSON at exit\n"
            "  --offline             the network reads as not reachable\n"
-           "  --ads fill|nofill     whether the simulated ad network has ads to show (default fill)\n";
+           "  --ads fill|nofill     whether the simulated ad network has ads to show (default fill)\n"
+           "  --help                show this and exit\n"
+           "script commands, one a line, '#' starts a comment:\n"
+           "  frames N | wait S | down X Y | move X Y | up | touch down|move|up X Y\n"
+           "  shot DX DY | tap NAME | online 0|1 | screenshot FILE.png | back\n"
+           "  background | foreground | quit\n"
+           "state dump: scene, frame, prefs, log, errors, shown, texts, counters\n"
+           "exit code: 0 done, 2 bad arguments or script (naming the line), 1 internal error\n";
 }
 
 }  // namespace engine

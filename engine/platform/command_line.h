@@ -3,6 +3,10 @@
 //
 //   velmora [--data-dir DIR] [--scene N] [--headless] [--script FILE] [--frames N]
 //           [--screenshot FILE.png] [--dump-state FILE.json] [--offline] [--ads fill|nofill]
+//   velmora --help
+//
+// --scene takes a build index or, given the scene list, a scene's name (scenes outside
+// the game's numbered order, such as the engine's "Demo", are reached by name).
 //
 // Parsing is strict, so a typo in a test's or tool's arguments fails loudly instead of
 // running something else: an unknown option, a missing or empty value, a number that is
@@ -17,6 +21,7 @@
 
 namespace engine {
 
+class SceneList;
 struct CommandLineParse;
 
 struct CommandLine {
@@ -31,10 +36,14 @@ struct CommandLine {
     std::optional<std::filesystem::path> dumpState;
     bool offline = false;
     Ads ads = Ads::Fill;
+    bool help = false;  // --help: print the usage and exit with 0, whatever else is given
 
     // `args` without the program name. Valid build indices are 0 .. sceneCount - 1.
     static CommandLineParse parse(const std::vector<std::string>& args, int sceneCount);
     static CommandLineParse parse(int argc, const char* const* argv, int sceneCount);
+    // Against the real list: an index must have a scene, and a scene's name is taken too.
+    static CommandLineParse parse(const std::vector<std::string>& args, const SceneList& scenes);
+    static CommandLineParse parse(int argc, const char* const* argv, const SceneList& scenes);
     static std::string usage(const std::string& program = "velmora");
 };
 

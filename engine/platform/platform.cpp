@@ -14,13 +14,22 @@ Platform::Platform(Engine& engine, PlatformOptions options)
       options_(options),
       reachability_(options.offline ? NetworkReachability::NotReachable : NetworkReachability::ViaLocalAreaNetwork) {
     if (SDL_WasInit(SDL_INIT_EVENTS)) {
-        SDL_AddEventWatch(&Platform::eventWatch, this);
-        watching_ = true;
+        if (!SDL_GetEventFilter(&previousFilter_, &previousFilterData_)) {
+            previousFilter_ = nullptr;
+            previousFilterData_ = nullptr;
+        }
+        SDL_SetEventFilter(&Platform::eventFilter, this);
+        filtering_ = true;
     }
 }
 
 Platform::~Platform() {
-    if (watching_) SDL_DelEventWatch(&Platform::eventWatch, this);
+    if (!filtering_ || !SDL_WasInit(SDL_INIT_EVENTS)) return;
+    SDL_EventFilter current = nullptr;
+    void* data = nullptr;
+    // Only ours is given back: a filter set after this one stays.
+    if (SDL_GetEventFilter(&current, &data) && current == &Platform::eventFilter && data == this)
+        SDL_SetEventFilter(previousFilter_, previousFilterData_);
 }
 
 Platform* Platform::current() {
@@ -107,35 +116,40 @@ void pushAppEvent(Uint32 type) {
 }  // namespace
 
 void Platform::simulateGoingToBackground() {
-    if (!watching_ || !SDL_WasInit(SDL_INIT_EVENTS)) return enterBackground();
+    if (!filtering_ || !SDL_WasInit(SDL_INIT_EVENTS)) return enterBackground();
     pushAppEvent(SDL_APP_WILLENTERBACKGROUND);
     pushAppEvent(SDL_APP_DIDENTERBACKGROUND);
 }
 
 void Platform::simulateComingBack() {
-    if (!watching_ || !SDL_WasInit(SDL_INIT_EVENTS)) return comeBack();
+    if (!filtering_ || !SDL_WasInit(SDL_INIT_EVENTS)) return comeBack();
     pushAppEvent(SDL_APP_WILLENTERFOREGROUND);
     pushAppEvent(SDL_APP_DIDENTERFOREGROUND);
 }
 
-int Platform::eventWatch(void* self, SDL_Event* event) {
+int Platform::eventFilter(void* self, SDL_Event* event) {
     auto* p = static_cast<Platform*>(self);
-    switch (event->type) {
+    p->handleSystemEvent(*event);
+    if (p->previousFilter_) return p->previousFilter_(p->previousFilterData_, event);
+    return 1;  // kept: the input cancels its touches on the same event
+}
+
+void Platform::handleSystemEvent(const SDL_Event& event) {
+    switch (event.type) {
         case SDL_APP_WILLENTERBACKGROUND:
-        case SDL_APP_DIDENTERBACKGROUND: p->enterBackground(); break;
-        case SDL_APP_DIDENTERFOREGROUND: p->comeBack(); break;
+        case SDL_APP_DIDENTERBACKGROUND: enterBackground(); break;
+        case SDL_APP_DIDENTERFOREGROUND: comeBack(); break;
         case SDL_APP_TERMINATING:  // the system ends the app now: keep what the player did
-            if (p->flush_) p->flush_();
+            if (flush_) flush_();
             break;
         case SDL_WINDOWEVENT:
-            if (event->window.event == SDL_WINDOWEVENT_MINIMIZED)
-                p->enterBackground();
-            else if (event->window.event == SDL_WINDOWEVENT_RESTORED || event->window.event == SDL_WINDOWEVENT_MAXIMIZED)
-                p->comeBack();
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                enterBackground();
+            else if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+                comeBack();
             break;
         default: break;
     }
-    return 1;  // a watch's answer is ignored by SDL; the event stays in the queue
 }
 
 }  // namespace engine

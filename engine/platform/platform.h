@@ -6,11 +6,18 @@
 //
 // Lifecycle: phones give an app a short time when it goes to the background and may kill
 // it afterwards without another word, so the "going to background" hooks run inside
-// SDL's event watch, synchronously while SDL delivers the event, and the preference
-// flush runs right after them, before the watch returns. On a phone SDL may deliver that
-// event from its own thread while the main loop is parked; the hooks must only do what
-// is safe there (pause the level, write preferences), never wait on the main loop. On
-// the desktop, minimising the window counts as going to the background.
+// SDL's event filter, synchronously while SDL delivers the event, and the preference
+// flush runs right after them, before the filter returns. On a phone SDL may deliver
+// that event from its own thread while the main loop is parked; the hooks must only do
+// what is safe there (pause the level, write preferences), never wait on the main loop.
+// On the desktop, minimising the window counts as going to the background.
+//
+// SDL has one event filter. The platform takes it while it lives, passes every event on
+// to a filter set before it (whose answer then counts) and gives it back when it goes;
+// it keeps every event itself, so the input still sees the transitions. Setting a
+// filter makes SDL drop the events already queued, which at start-up are none that
+// matter. Code that sets a filter of its own after the platform would cut it off: the
+// engine sets none.
 #include <functional>
 #include <string>
 #include <vector>
@@ -72,12 +79,12 @@ public:
     void setPreferenceFlush(Hook flush) { flush_ = std::move(flush); }
     bool inBackground() const { return inBackground_; }
 
-    // What the event watch does, callable directly. Repeated calls without the opposite
+    // What the event filter does, callable directly. Repeated calls without the opposite
     // one in between do nothing (SDL sends "will" and "did" for one transition).
     void enterBackground();
     void comeBack();
     // For headless runs and tests: the same transitions as the system's. When SDL's
-    // event loop runs, the events are pushed through SDL, so the event watch, the input
+    // event loop runs, the events are pushed through SDL, so the event filter, the input
     // (touches cancelled) and everything else see exactly what a phone would send.
     void simulateGoingToBackground();
     void simulateComingBack();
@@ -89,7 +96,8 @@ private:
         int id;
         Hook hook;
     };
-    static int eventWatch(void* self, SDL_Event* event);
+    static int eventFilter(void* self, SDL_Event* event);
+    void handleSystemEvent(const SDL_Event& event);
     void runHooks(const std::vector<Entry>& hooks);
 
     Engine& engine_;
@@ -100,7 +108,9 @@ private:
     Hook flush_;
     int nextId_ = 1;
     bool inBackground_ = false;
-    bool watching_ = false;
+    bool filtering_ = false;
+    int (*previousFilter_)(void*, SDL_Event*) = nullptr;
+    void* previousFilterData_ = nullptr;
     bool screenSaverOff_ = false;
 };
 

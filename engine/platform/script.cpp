@@ -70,7 +70,8 @@ public:
             {"up", &LineParser::up},         {"touch", &LineParser::touch},
             {"shot", &LineParser::shot},     {"tap", &LineParser::tap},
             {"online", &LineParser::online}, {"screenshot", &LineParser::screenshot},
-            {"background", &LineParser::background}, {"foreground", &LineParser::foreground},
+            {"back", &LineParser::back},             {"background", &LineParser::background},
+            {"foreground", &LineParser::foreground},
             {"quit", &LineParser::quit},
         };
         auto it = table.find(cmd);
@@ -146,6 +147,7 @@ private:
         return {};
     }
     std::string up() { return bare(ScriptOp::Up); }
+    std::string back() { return bare(ScriptOp::Back); }
     std::string background() { return bare(ScriptOp::Background); }
     std::string foreground() { return bare(ScriptOp::Foreground); }
     std::string quit() { return bare(ScriptOp::Quit); }

@@ -14,6 +14,7 @@
 //                        object NAME (the rest of the line, so names may have spaces)
 //   online 0|1           network reachability off / on
 //   screenshot FILE.png  save what is on screen now
+//   back                 the phone's back key (Escape) is pressed
 //   background           the app goes to the background (as a phone sends it)
 //   foreground           the app comes back
 //   quit                 end the run here
@@ -31,7 +32,7 @@ namespace engine {
 
 enum class ScriptOp {
     Frames, Wait, Down, Move, Up, TouchDown, TouchMove, TouchUp, Shot, Tap, Online, Screenshot,
-    Background, Foreground, Quit
+    Back, Background, Foreground, Quit
 };
 
 struct ScriptCommand {

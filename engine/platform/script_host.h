@@ -38,6 +38,8 @@ public:
     virtual void setOnline(bool online) = 0;
     virtual void goToBackground() = 0;
     virtual void comeBack() = 0;
+    // The back key, pressed for the coming frame; the error text, empty on success.
+    virtual std::string pressBack() { return "this run has no back key"; }
 };
 
 }  // namespace engine

@@ -56,6 +56,12 @@ bool ScriptRunner::start(const ScriptCommand& c) {
             std::string error = host_.screenshot(c.text);
             return error.empty() || fail("screenshot " + c.text + ": " + error);
         }
+        case ScriptOp::Back: {
+            std::string error = host_.pressBack();
+            if (!error.empty()) return fail("back: " + error);
+            idleFrames_ = 1;
+            return true;
+        }
         case ScriptOp::Background: host_.goToBackground(); return true;
         case ScriptOp::Foreground: host_.comeBack(); return true;
         case ScriptOp::Quit: quit_ = true; return true;

@@ -3,7 +3,7 @@
 // the commands that take no frame (online, screenshot, background, foreground) run at
 // once, and the input of the coming frame is fed through the host. Frames a command
 // takes:
-//   frames N: N        wait S: S x 60, rounded     down / move / up / touch ...: 1
+//   frames N: N        wait S: S x 60, rounded     down / move / up / touch / back: 1
 //   tap: 2 (press, release on the button's centre)
 //   shot: 8 (press on the ball, kShotDragFrames even steps of the drag, release where
 //   the drag ends)

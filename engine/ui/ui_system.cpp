@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/ui/back_key.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -82,8 +83,14 @@ void UiSystem::handlePointer(const Scene& scene, const InputState& input) {
     }
 }
 
+void UiSystem::handleBack(const Scene& scene, const InputState& input) {
+    if (!input.backPressed) return;
+    if (Button* b = backKeyButton(scene)) b->click();
+}
+
 void UiSystem::afterUpdate(Engine& engine) {
     handlePointer(engine.scene(), engine.input());
+    handleBack(engine.scene(), engine.input());
 }
 
 void UiSystem::sceneUnloaded(Engine&) {

@@ -7,6 +7,7 @@
 //    and interactable, it fires; either way nothing stays pressed.
 // A press outside and a release inside fires nothing; neither does a press on one button
 // and a release on another. A press and its release in the same frame still fire.
+// Then the back key: see BackKey (a screen's opt-in).
 #include "engine/core/input_state.h"
 #include "engine/core/object.h"
 #include "engine/core/subsystem.h"
@@ -27,6 +28,7 @@ class UiSystem : public Subsystem {
 
     // The frame's work on one scene and one input state (what afterUpdate does).
     void handlePointer(const Scene& scene, const InputState& input);
+    void handleBack(const Scene& scene, const InputState& input);
     Button* pressedButton() const { return pressed_.get(); }
 
     // The topmost shown raycast target at a canvas point: a Graphic that is a raycast

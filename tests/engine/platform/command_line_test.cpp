@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/scene_list.h"
+
 namespace engine {
 namespace {
 
@@ -93,6 +95,50 @@ TEST(CommandLine, SceneRangeFollowsTheSceneList) {
     EXPECT_EQ(CommandLine::parse({"--scene", "1"}, 1).error, "--scene 1 is out of range (0 to 0)");
 }
 
+// With the real list: a build index must have a scene behind it (the list may have gaps,
+// such as the kit's scenes far after the levels), and a name picks its scene.
+TEST(CommandLine, SceneByIndexOrNameAgainstTheList) {
+    SceneList scenes;
+    scenes.set(0, "Home", [](Scene&) {});
+    scenes.set(1, "LevelMap", [](Scene&) {});
+    scenes.set(5, "Main", [](Scene&) {});
+    scenes.add("Demo", [](Scene&) {});
+    struct Case {
+        std::string value;
+        int scene;          // when taken
+        std::string error;  // else
+    };
+    const Case cases[] = {
+        {"1", 1, ""},
+        {"5", 5, ""},
+        {"Demo", 6, ""},
+        {"Main", 5, ""},
+        {"3", 0, "--scene 3: no scene has that build index"},
+        {"7", 0, "--scene 7 is out of range (0 to 6)"},
+        {"-1", 0, "--scene -1 is out of range (0 to 6)"},
+        {"demo", 0, "--scene: 'demo' is neither a build index nor the name of a scene"},
+        {"1x", 0, "--scene: '1x' is neither a build index nor the name of a scene"},
+    };
+    for (const Case& c : cases) {
+        CommandLineParse p = CommandLine::parse(std::vector<std::string>{"--scene", c.value}, scenes);
+        EXPECT_EQ(p.error, c.error) << c.value;
+        if (p.options) {
+            EXPECT_EQ(p.options->scene, c.scene) << c.value;
+        }
+    }
+}
+
+TEST(CommandLine, HelpIsAskedForWhateverElseIsGiven) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"},
+                                                 {"--headless", "--help", "--frames", "ten"},
+                                                 {"--bogus", "--help"}}) {
+        CommandLineParse p = CommandLine::parse(args, kScenes);
+        ASSERT_TRUE(p.options) << joined(args) << ": " << p.error;
+        EXPECT_TRUE(p.options->help) << joined(args);
+    }
+    EXPECT_FALSE(CommandLine::parse({"--headless"}, kScenes).options->help);
+}
+
 TEST(CommandLine, ArgvSkipsTheProgramName) {
     const char* argv[] = {"velmora", "--headless", "--frames", "3"};
     CommandLineParse p = CommandLine::parse(4, argv, kScenes);
@@ -103,7 +149,7 @@ TEST(CommandLine, ArgvSkipsTheProgramName) {
 TEST(CommandLine, UsageListsEveryOption) {
     std::string usage = CommandLine::usage();
     for (const char* flag : {"--data-dir", "--scene", "--headless", "--script", "--frames", "--screenshot",
-                             "--dump-state", "--offline", "--ads"})
+                             "--dump-state", "--offline", "--ads", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

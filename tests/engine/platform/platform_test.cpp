@@ -7,6 +7,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/pref_store.h"
+#include "temp_folder.h"
 
 namespace engine {
 namespace {
@@ -102,7 +104,7 @@ TEST_F(PlatformTest, SimulatedWithoutSdlCallsTheHooksDirectly) {
     EXPECT_FALSE(p.inBackground());
 }
 
-// The system's events go through SDL's event watch, which runs while the event is being
+// The system's events go through SDL's event filter, which runs while the event is being
 // delivered: the hooks and the flush are done before SDL_PushEvent returns.
 class PlatformSdlTest : public PlatformTest {
 protected:
@@ -152,6 +154,21 @@ TEST_F(PlatformSdlTest, SystemEventsRunTheHooksWhileBeingDelivered) {
     }
 }
 
+// What a phone relies on: by the time SDL has handed the event on, what the pause hook
+// wrote is in the preference file on disk, not only in memory.
+TEST_F(PlatformSdlTest, WhatThePauseHookWritesIsOnDiskBeforeTheEventIsDelivered) {
+    test::TempFolder folder;
+    PrefStore store;
+    ASSERT_TRUE(store.open(folder.path()));
+    Platform& p = install();
+    p.setPreferenceFlush([&store] { store.flush(); });
+    p.onGoingToBackground([&store] { store.setInt("pausedByBackground", 1); });
+    push(SDL_APP_WILLENTERBACKGROUND);
+    PrefStore reopened;
+    ASSERT_TRUE(reopened.open(folder.path()));
+    EXPECT_EQ(reopened.getInt("pausedByBackground"), 1);
+}
+
 TEST_F(PlatformSdlTest, SimulatedTransitionsArriveAsSdlEvents) {
     Platform& p = install();
     int paused = 0;
@@ -163,6 +180,38 @@ TEST_F(PlatformSdlTest, SimulatedTransitionsArriveAsSdlEvents) {
         << "the input sees the event too, to cancel its touches";
     p.simulateComingBack();
     EXPECT_FALSE(p.inBackground());
+}
+
+// A filter set before the platform still sees every event and still decides what is
+// dropped; it is SDL's filter again once the platform is gone.
+TEST_F(PlatformSdlTest, AFilterSetBeforeIsChainedAndGivenBack) {
+    struct Earlier {
+        int seen = 0;
+        static int filter(void* self, SDL_Event* e) {
+            ++static_cast<Earlier*>(self)->seen;
+            return e->type == SDL_USEREVENT ? 0 : 1;  // drops user events
+        }
+    } earlier;
+    SDL_SetEventFilter(&Earlier::filter, &earlier);
+    {
+        Engine engine;
+        Platform p(engine, {.headless = true});
+        int paused = 0;
+        p.onGoingToBackground([&] { ++paused; });
+        push(SDL_APP_WILLENTERBACKGROUND);
+        push(SDL_USEREVENT);
+        EXPECT_EQ(paused, 1);
+        EXPECT_EQ(earlier.seen, 2);
+        SDL_Event e;
+        EXPECT_EQ(SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_USEREVENT, SDL_USEREVENT), 0) << "dropped by the earlier filter";
+        EXPECT_EQ(SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_APP_WILLENTERBACKGROUND, SDL_APP_WILLENTERBACKGROUND), 1);
+    }
+    SDL_EventFilter current = nullptr;
+    void* data = nullptr;
+    ASSERT_TRUE(SDL_GetEventFilter(&current, &data));
+    EXPECT_EQ(current, &Earlier::filter);
+    EXPECT_EQ(data, &earlier);
+    SDL_SetEventFilter(nullptr, nullptr);
 }
 
 TEST_F(PlatformSdlTest, NoHooksRunAfterThePlatformIsGone) {

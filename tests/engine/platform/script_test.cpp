@@ -31,6 +31,7 @@ std::string describe(const ScriptCommand& c) {
         case ScriptOp::Tap: return "tap [" + c.text + "]";
         case ScriptOp::Online: return std::string("online ") + (c.online ? "1" : "0");
         case ScriptOp::Screenshot: return "screenshot [" + c.text + "]";
+        case ScriptOp::Back: return "back";
         case ScriptOp::Background: return "background";
         case ScriptOp::Foreground: return "foreground";
         case ScriptOp::Quit: return "quit";
@@ -65,6 +66,7 @@ TEST(Script, EveryCommandParses) {
         {"online 1", "online 1"},
         {"screenshot out/level 1.png", "screenshot [out/level 1.png]"},
         {"screenshot A.PNG", "screenshot [A.PNG]"},
+        {"back", "back"},
         {"background", "background"},
         {"foreground", "foreground"},
         {"quit", "quit"},
@@ -123,6 +125,7 @@ TEST(Script, BadLinesAreReportedWithTheirLineNumber) {
         {"screenshot", "script:1: screenshot wants: screenshot FILE.png"},
         {"screenshot shot.bmp", "script:1: screenshot: 'shot.bmp' is not a .png file"},
         {"quit now", "script:1: quit takes nothing after it, got 'now'"},
+        {"back 2", "script:1: back takes nothing after it, got '2'"},
         {"up\nup\nup\nfoo", "script:4: unknown command 'foo'"},
     };
     for (const Case& c : cases) {
@@ -178,6 +181,11 @@ public:
     void setOnline(bool on) override { calls.push_back(on ? "online" : "offline"); }
     void goToBackground() override { calls.push_back("background"); }
     void comeBack() override { calls.push_back("foreground"); }
+    std::string pressBack() override {
+        calls.push_back("back");
+        return backError;
+    }
+    std::string backError;
 
 private:
     static std::string name(PointerAction a) {
@@ -221,6 +229,7 @@ TEST(ScriptRunner, FramesEachCommandTakes) {
          "frames 1\nonline 0\nscreenshot a.png\nbackground\nforeground\nonline 1\nframes 1",
          "| offline; screenshot a.png; background; foreground; online; | end"},
         {"quit stops before the rest", "frames 1\nquit\nframes 5", "| quit"},
+        {"back: pressed for the coming frame", "back\nframes 1", "back; | | end"},
         {"tap: press and release on the button's centre", "tap Levelplay",
          "pointer down 200,100; | pointer up 200,100; | end"},
         {"shot: press on the ball, six even drag steps, release at the end", "shot -3 -1.5",
@@ -257,6 +266,9 @@ TEST(ScriptRunner, FailuresNameTheLine) {
         host.screenshotError = c.screenshotError;
         EXPECT_EQ(transcript(c.script, host), c.expected) << c.name;
     }
+    FakeHost noKey;
+    noKey.backError = "no scripted input in this run";
+    EXPECT_EQ(transcript("frames 1\nback", noKey), "| back; failed: script:2: back: no scripted input in this run");
 }
 
 }  // namespace

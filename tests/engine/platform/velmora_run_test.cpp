@@ -144,6 +144,90 @@ TEST_F(VelmoraRun, TapOnAButtonNotShownExitsWithTwoNamingTheLine) {
     EXPECT_EQ(readJson("s.json")["frame"], 1) << "the state of a failed run is still written";
 }
 
+bool has(const json& list, const std::string& item) {
+    for (const auto& v : list)
+        if (v == item) return true;
+    return false;
+}
+
+// The engine's demo scene through the real binary: a tap by name opens the pop-up, the
+// back key closes it again, and the bodies' contacts are in the log.
+TEST_F(VelmoraRun, DemoSceneTapByNameAndBackKeyChangeTheDump) {
+    struct Case {
+        const char* name;
+        std::string script;
+        bool popupShown;
+    };
+    const Case cases[] = {
+        {"before", "frames 120\n", false},
+        {"tap DemoInfo", "frames 120\ntap DemoInfo\n", true},
+        {"then the back key", "frames 120\ntap DemoInfo\nback\n", false},
+    };
+    for (const Case& c : cases) {
+        write("play.txt", c.script);
+        Outcome r = run({"--headless", "--scene", "Demo", "--script", "play.txt", "--dump-state", "s.json"});
+        ASSERT_EQ(r.exitCode, 0) << c.name << ": " << r.err;
+        json d = readJson("s.json");
+        EXPECT_EQ(has(d["shown"], "DemoInfoPopup"), c.popupShown) << c.name << ": " << d["shown"].dump();
+        EXPECT_EQ(has(d["shown"], "DemoRestBar"), c.popupShown) << c.name;
+        EXPECT_TRUE(has(d["shown"], "DemoLaunch")) << c.name;
+        EXPECT_TRUE(has(d["log"], "demo: Ball begin Ground")) << c.name << ": " << d["log"].dump();
+        EXPECT_TRUE(has(d["log"], "demo: Crate begin Shelf")) << c.name;
+        if (c.popupShown) {
+            EXPECT_EQ(d["texts"]["DemoInfoTitle"], "PHYSICS DEMO");
+        } else {
+            EXPECT_FALSE(d["texts"].contains("DemoInfoTitle")) << c.name;
+        }
+    }
+}
+
+TEST_F(VelmoraRun, DemoLaunchReachesTheGoal) {
+    write("play.txt", "frames 10\ntap DemoLaunch\nwait 3\n");
+    Outcome r = run({"--headless", "--scene", "Demo", "--script", "play.txt", "--dump-state", "s.json"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    json d = readJson("s.json");
+    EXPECT_EQ(d["texts"]["DemoGoals"], "GOALS 1");
+    EXPECT_TRUE(has(d["log"], "demo: Puck launched"));
+    EXPECT_TRUE(has(d["log"], "demo: Puck enters Goal"));
+}
+
+// Every script command once, in a level (its "Levelplay" button and the ball "Skull"
+// are names the game's content promises), with the frames each takes added up.
+TEST_F(VelmoraRun, EveryScriptCommandRunsInALevel) {
+    write("play.txt",
+          "frames 2\n"                                   // 2
+          "tap Levelplay\n"                              // 2
+          "frames 5\n"                                   // 5
+          "down 640 360\nmove 650 370\nup\n"             // 3
+          "touch down 100 100\ntouch move 300 100\ntouch up 300 100\n"  // 3
+          "shot -2 -1\n"                                 // 8
+          "online 0\nscreenshot mid.png\nback\n"         // 1
+          "background\nframes 1\nforeground\nonline 1\n"  // 1
+          "wait 0.5\n"                                   // 30
+          "quit\nframes 100\n");
+    Outcome r = run({"--headless", "--scene", "3", "--script", "play.txt", "--dump-state", "s.json"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    json d = readJson("s.json");
+    EXPECT_EQ(d["frame"], 55);
+    EXPECT_EQ(d["scene"], 3);
+    EXPECT_FALSE(has(d["shown"], "Levelinfopop")) << "the tap on Levelplay closed it";
+    for (const char* counter : {"lifeTotal", "BottleTotal", "GameOver", "timeLeft"})
+        EXPECT_TRUE(d["counters"].contains(counter)) << counter << ": " << d["counters"].dump();
+    EXPECT_EQ(pngSize(test::readFile(dir_.path() / "mid.png")), std::make_pair(1280, 720));
+}
+
+TEST_F(VelmoraRun, HelpPrintsTheUsageAndSucceeds) {
+    Outcome r = run({"--help"}, /*ownDataDir=*/false);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(test::readFile(dir_.path() / "out.txt").find("usage: velmora"), std::string::npos);
+}
+
+TEST_F(VelmoraRun, SceneIndexWithoutASceneIsABadArgument) {
+    Outcome r = run({"--headless", "--scene", "85"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("--scene 85: no scene has that build index"), std::string::npos) << r.err;
+}
+
 TEST_F(VelmoraRun, UnwritableStateDumpIsAnInternalError) {
     Outcome r = run({"--headless", "--dump-state", "no/such/folder/s.json"});
     EXPECT_EQ(r.exitCode, 1);

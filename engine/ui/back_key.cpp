@@ -1,0 +1,37 @@
+#include "engine/ui/back_key.h"
+
+#include <ranges>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine::ui {
+namespace {
+
+// Reverse draw order, as the taps are looked up: later siblings and their children
+// before earlier ones, children before their parent.
+Button* topmostBackKeyIn(const Scene& scene, GameObject& o) {
+    if (!o.activeInHierarchy() || o.isBeingDestroyed()) return nullptr;
+    for (GameObject* child : std::views::reverse(o.transform().children()))
+        if (Button* b = topmostBackKeyIn(scene, *child)) return b;
+    auto* key = o.getComponent<BackKey>();
+    auto* button = o.getComponent<Button>();
+    if (!key || !key->enabled() || !button || !button->isShown() || !button->interactable())
+        return nullptr;
+    Rect r = screenRectOf(o);
+    return UiSystem::buttonAt(scene, {r.x + r.w / 2, r.y + r.h / 2}) == button ? button : nullptr;
+}
+
+}  // namespace
+
+Button* backKeyButton(const Scene& scene) {
+    for (Canvas* c : std::views::reverse(Canvas::rootsInDrawOrder(scene)))
+        if (Button* b = topmostBackKeyIn(scene, c->gameObject())) return b;
+    return nullptr;
+}
+
+}  // namespace engine::ui
