@@ -6,6 +6,7 @@
 #include "engine/core/scene.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
+#include "engine/platform/ad_network.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/text.h"
 #include "game/common/global_value.h"
@@ -131,8 +132,16 @@ void GameManager::update() {
     // 4. Outcomes.
     if (!info && gc) decideOutcome();
 
-    // 5. A video watched to its end pays once.
-    if (GlobalValue::isgamem && vl++ == 0) AfteradsonG();
+    // 5. A video watched to its end pays once. The network reports the reward while the
+    //    video is still on screen; on a phone the game stands still behind a full-screen
+    //    ad, here it runs on, so the grant waits for the video to close: otherwise the
+    //    coins-received notice would come and go behind it, unseen.
+    if (GlobalValue::isgamem && !fullScreenAdUp() && vl++ == 0) AfteradsonG();
+}
+
+bool GameManager::fullScreenAdUp() {
+    const engine::AdNetwork* network = engine::AdNetwork::current();
+    return network && network->fullScreenShown();
 }
 
 void GameManager::decideOutcome() {
@@ -159,7 +168,11 @@ void GameManager::decideTimed(int balls, int bottles) {
     } else if (t > 0 && bottles == 0 && balls >= 1) {
         StartCoroutine(isWaitForLevelClear());
     } else if (t < 0 && balls == 0 && bottles > 0) {
-        // Out of balls and time together: no offer, the failure panel at once.
+        // Out of balls and time together: no offer, the failure panel at once. The
+        // condition holds for the rest of the attempt, and the panel is final, so this
+        // acts once: entered every frame, Onclose's tap would rattle on as long as the
+        // player looks at the panel.
+        if (isShown(LevelFail)) return;
         clock.stop = true;
         gc->GameOver = true;
         Onclose();

@@ -1,9 +1,11 @@
 #include "game/scenes/level_ui.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/platform/ad_network.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -31,6 +33,10 @@ namespace theme = engine::ui::theme;
 constexpr int kPanelsOrder = 10;
 constexpr int kHelpOrder = 20;
 constexpr int kLoadingOrder = 30;
+
+// The info panel's play button (and the help's button in its place) straddles the
+// card's lower edge by this much.
+constexpr float kPlayButtonBelow = 52;
 
 constexpr Color kGold = Color::rgb(255, 214, 64);
 constexpr Color kRed = Color::rgb(214, 44, 60);
@@ -100,14 +106,28 @@ struct PopUp {
     Text* title;
 };
 
+// The banner is up while a panel is: nothing of a card may reach into its strip at the
+// bottom of the canvas (50 units of banner, 2 pixels a unit), or the banner would take
+// the taps meant for the card's buttons. Cards sit a little below the middle where they
+// can, and higher where they are tall.
+constexpr float kCanvasHeight = 720;
+constexpr float kBannerTop = kCanvasHeight - engine::AdSize::standardBanner().height * engine::AdSize::kCanvasPixelsPerUnit;
+constexpr float kLowestCardEdge = kBannerTop - 8;
+
+// The centre of a card of this height; `below` is how far its lowest button hangs out
+// under it.
+Vec2 cardCentre(float height, float below = 0) {
+    return {0, std::min(30.f, kLowestCardEdge - below - height / 2 - kCanvasHeight / 2)};
+}
+
 // A pop-up named as the controller's field: the dimmer (hidden until the controller
 // shows it), a cream card and the ribbon with its title.
 PopUp popUp(GameObject& canvas, const std::string& name, Vec2 size, const std::string& titleName,
-            const std::string& titleText) {
+            const std::string& titleText, float below = 0) {
     PopUp p;
     p.panel = &engine::ui::addPanel(canvas, name)->gameObject();
     p.panel->setActive(false);
-    p.card = engine::ui::createUiObject(*p.panel, name + "Card", Layout::centred({0, 30}, size));
+    p.card = engine::ui::createUiObject(*p.panel, name + "Card", Layout::centred(cardCentre(size.y, below), size));
     auto* back = p.card->addComponent<Image>("ui/panel_plain");
     back->setType(engine::ui::ImageType::Sliced);
     back->setBoxStyle(theme::card());
@@ -178,7 +198,8 @@ void buildHud(GameObject& canvas, GameManager* gm, timer* clock, const LevelDef&
 }
 
 void buildInfo(GameObject& canvas, GameManager* gm, const LevelDef& level) {
-    PopUp p = popUp(canvas, "Levelinfopop", {580, 470}, "LevelNo", "LEVEL " + std::to_string(level.number));
+    PopUp p = popUp(canvas, "Levelinfopop", {580, 470}, "LevelNo", "LEVEL " + std::to_string(level.number),
+                    kPlayButtonBelow);
     gm->Levelinfopop = p.panel;
     gm->LevelNo = p.title;
     words(*p.card, "InfoGoal", "Break every bottle!", Layout::at({0.5f, 0}, {0, 84}, {500, 44}), cardText(32));
@@ -190,7 +211,8 @@ void buildInfo(GameObject& canvas, GameManager* gm, const LevelDef& level) {
     engine::TextStyle relaxed = theme::label(32);
     noTime->addComponent<Text>("NO TIME LIMIT", relaxed);
     gm->infoTimerOBJ = noTime;
-    bigButton(*p.card, "Levelplay", "green", "PLAY", "ui/icon_play", Layout::at({0.5f, 1}, {0, 52}, {300, 104}, {0.5f, 1}),
+    bigButton(*p.card, "Levelplay", "green", "PLAY", "ui/icon_play",
+              Layout::at({0.5f, 1}, {0, kPlayButtonBelow}, {300, 104}, {0.5f, 1}),
               gm, &GameManager::Levelplay);
 }
 
@@ -381,7 +403,7 @@ void buildHelp(engine::Scene& scene, GameManager* gm) {
     for (size_t i = 0; i < content.size(); ++i) {
         const Page& page = content[i];
         const std::string name = "HelpPage" + std::to_string(i);
-        GameObject* card = engine::ui::createUiObject(*pages, name, Layout::centred({0, 30}, {600, 470}));
+        GameObject* card = engine::ui::createUiObject(*pages, name, Layout::centred(cardCentre(470, kPlayButtonBelow), {600, 470}));
         auto* back = card->addComponent<Image>("ui/panel_plain");
         back->setType(engine::ui::ImageType::Sliced);
         back->setBoxStyle(theme::card());
@@ -397,7 +419,8 @@ void buildHelp(engine::Scene& scene, GameManager* gm) {
     }
     // Where the info panel's play button is, so a player who taps on through the
     // pages finds the next thing to tap under the same finger.
-    bigButton(help, "OnHelp", "green", "NEXT", "ui/icon_next", Layout::centred({0, 265}, {300, 104}), gm,
+    const Vec2 pageCentre = cardCentre(470, kPlayButtonBelow);
+    bigButton(help, "OnHelp", "green", "NEXT", "ui/icon_next", Layout::centred({0, pageCentre.y + 235}, {300, 104}), gm,
               &GameManager::OnHelp);
     help.setActive(false);
     scene.createObject("OnceS")->addComponent<OnceS>()->Help = &help;

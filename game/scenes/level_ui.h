@@ -10,7 +10,8 @@
 // Panels start as the controller expects them before its first frame: all hidden, the
 // stars of the clear panel too; the controller shows the info panel itself. In the last
 // level the clear panel has no next button: there is no next level, and home and retry
-// stay where players know them.
+// stay where players know them. The banner is up whenever a panel is, so every card and
+// its buttons stay above the banner's strip at the bottom of the canvas.
 #include "engine/core/scene.h"
 #include "game/scenes/level_builder.h"
 #include "game/scenes/level_def.h"

@@ -134,10 +134,22 @@ TEST_F(GameManagerFailure, WatchingTheVideoThroughTheNetwork) {
     run(2);
     EXPECT_TRUE(network->fullScreenShown());
     run(static_cast<int>(engine::AdNetwork::kVideoSeconds * 60) + 2);
+    ASSERT_TRUE(GlobalValue::isgamem) << "the reward is in";
+    // The level pays once the player is back from the video, where the notice is seen.
+    run(60);
+    EXPECT_EQ(coins(), 0);
+    EXPECT_TRUE(shown("Getcoinspop"));
+    EXPECT_FALSE(shown("Aftergetcoins"));
     network->closeFullScreen();
-    run(2);
+    run(1);  // the close is delivered at the next frame's start
+    EXPECT_FALSE(network->fullScreenShown());
     EXPECT_EQ(coins(), 100);
+    EXPECT_TRUE(shown("Aftergetcoins"));
     EXPECT_TRUE(shown("LevelContinue"));
+    run(41);
+    EXPECT_TRUE(shown("Aftergetcoins"));
+    run(1);
+    EXPECT_FALSE(shown("Aftergetcoins")) << "0.7 s after the video closed";
     run(120);
     EXPECT_EQ(coins(), 100);
 }

@@ -121,11 +121,15 @@ TEST_F(GameManagerOutcome, TimedOutOfBallsAndTimeInOneFrameFailsAtOnce) {
     EXPECT_TRUE(shown("LevelFail"));
     EXPECT_FALSE(gc->GameOver) << "the failure panel clears it";
     EXPECT_EQ(plays("level_fail"), 1);
+    const int taps = plays("tap");
     run(300);
+    EXPECT_TRUE(shown("LevelFail"));
     EXPECT_FALSE(shown("LevelContinue"));
     EXPECT_FALSE(shown("LevelContinueTime"));
     EXPECT_EQ(plays("level_fail"), 1);
     EXPECT_EQ(plays("out_of_balls"), 0);
+    EXPECT_EQ(plays("tap"), taps) << "the panel is up for good: no tap every frame";
+    EXPECT_FALSE(gc->GameOver);
 }
 
 TEST_F(GameManagerOutcome, TimedClearWithTimeLeftRunsEveryFrameYetRewardsOnce) {

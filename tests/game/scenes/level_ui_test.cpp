@@ -27,7 +27,7 @@ namespace {
 using engine::GameObject;
 
 class LevelUiTest : public ::testing::Test {
-protected:
+  protected:
     void build(int number, bool timed = false) {
         level_.number = number;
         level_.istimerlevel = timed;
@@ -44,8 +44,9 @@ protected:
     }
 
     std::vector<GameManager::Panel> panels() const {
-        return {gm->Levelinfopop, gm->LevelPausepop, gm->LevelComplete, gm->LevelFail,    gm->LevelContinue,
-                gm->LevelContinueTime, gm->Getcoinspop, gm->Aftergetcoins, gm->InternetEror};
+        return {gm->Levelinfopop, gm->LevelPausepop, gm->LevelComplete,
+                gm->LevelFail,    gm->LevelContinue, gm->LevelContinueTime,
+                gm->Getcoinspop,  gm->Aftergetcoins, gm->InternetEror};
     }
 
     // Every button shown under `root`, with the operation it is named after.
@@ -63,8 +64,9 @@ protected:
 
 TEST_F(LevelUiTest, EveryPanelIsMadeHiddenAndNamedAfterItsField) {
     build(5);
-    const char* names[] = {"Levelinfopop", "LevelPausepop", "LevelComplete", "LevelFail",   "LevelContinue",
-                           "LevelContinueTime", "Getcoinspop", "Aftergetcoins", "InternetEror"};
+    const char* names[] = {"Levelinfopop", "LevelPausepop", "LevelComplete",
+                           "LevelFail",    "LevelContinue", "LevelContinueTime",
+                           "Getcoinspop",  "Aftergetcoins", "InternetEror"};
     const std::vector<GameManager::Panel> made = panels();
     for (size_t i = 0; i < made.size(); ++i) {
         ASSERT_TRUE(made[i]) << names[i];
@@ -81,7 +83,8 @@ TEST_F(LevelUiTest, EveryPanelIsMadeHiddenAndNamedAfterItsField) {
 // The banner is up whenever a panel is; a button reaching into its strip would lose its
 // taps to the banner.
 TEST_F(LevelUiTest, EveryButtonOfEveryPanelIsClearOfTheBanner) {
-    const float bannerTop = 720 - engine::AdSize::standardBanner().height * engine::AdSize::kCanvasPixelsPerUnit;
+    const float bannerTop =
+        720 - engine::AdSize::standardBanner().height * engine::AdSize::kCanvasPixelsPerUnit;
     struct Case {
         int level;
         bool timed;
@@ -91,7 +94,8 @@ TEST_F(LevelUiTest, EveryButtonOfEveryPanelIsClearOfTheBanner) {
         std::vector<GameManager::Panel> shown = panels();
         if (OnceS* once = engine_.scene().findObjectOfType<OnceS>()) {
             shown.push_back(once->Help);
-            for (int i = 0; i < 4; ++i) once->Help->transform().child(0)->transform().child(i)->setActive(true);
+            for (int i = 0; i < 4; ++i)
+                once->Help->transform().child(0)->transform().child(i)->setActive(true);
         }
         int buttons = 0;
         for (const GameManager::Panel& panel : shown) {
@@ -101,7 +105,8 @@ TEST_F(LevelUiTest, EveryButtonOfEveryPanelIsClearOfTheBanner) {
             for (GameObject* b : found) {
                 ++buttons;
                 const engine::Rect r = engine::ui::screenRectOf(*b);
-                const std::string what = "level " + std::to_string(c.level) + ", " + panel->name() + "/" + b->name();
+                const std::string what =
+                    "level " + std::to_string(c.level) + ", " + panel->name() + "/" + b->name();
                 EXPECT_LE(r.y + r.h, bannerTop) << what;
                 EXPECT_GE(r.y, 0) << what;
                 EXPECT_GE(r.x, 0) << what;
