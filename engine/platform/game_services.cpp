@@ -193,7 +193,16 @@ bool GameServices::acceptsWrites(const std::string& what) {
     return false;
 }
 
+namespace {
+// Keeps at least the last `keep` entries; trims in halves so a report costs O(1) on average.
+template <typename T>
+void keepRecent(std::vector<T>& history, size_t keep) {
+    if (history.size() >= 2 * keep) history.erase(history.begin(), history.end() - static_cast<std::ptrdiff_t>(keep));
+}
+}  // namespace
+
 void GameServices::reportScore(const std::string& name, int64_t score) {
+    keepRecent(reports_, kHistory);
     reports_.push_back({name, score, false});
     const LeaderboardInfo* board = leaderboard(name);
     if (!board || !acceptsWrites("score for " + name)) return;
@@ -208,6 +217,7 @@ void GameServices::reportScore(const std::string& name, int64_t score) {
 }
 
 void GameServices::unlockAchievement(const std::string& name) {
+    keepRecent(unlockRequests_, kHistory);
     unlockRequests_.push_back(name);
     const AchievementInfo* a = achievement(name);
     if (!a || !acceptsWrites("achievement " + name)) return;

@@ -58,7 +58,9 @@ struct ServicesCatalogue {
     std::vector<AchievementInfo> achievements;
 };
 
-// Every score the game reported, in order, whether the service took it or not.
+// A score the game reported, whether the service took it or not. The service keeps the
+// recent ones (at least the last kHistory), in order: a cleared timed level reports every
+// frame while its panel is up, so an unbounded list would grow for as long as it stays.
 struct ScoreReport {
     std::string leaderboard;
     int64_t score = 0;
@@ -68,6 +70,7 @@ struct ScoreReport {
 class GameServices : public Subsystem {
 public:
     static constexpr double kReplySeconds = 0.5;
+    static constexpr size_t kHistory = 256;
     using ScoreCallback = std::function<void(const std::string& leaderboard, std::optional<int64_t> score)>;
     enum class Screen { None, Leaderboards, Achievements };
 

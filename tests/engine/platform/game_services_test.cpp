@@ -173,6 +173,22 @@ TEST_F(GameServicesTest, ScoresAndUnlocksNeedASignedInPlayerAndAKnownName) {
               (std::vector<std::string>{"first_steps", "first_steps", "no_such_achievement"}));
 }
 
+TEST_F(GameServicesTest, AMinuteOfReportsEveryFrameKeepsOnlyTheRecentHistory) {
+    GameRun run;
+    run.signIn();
+    for (int frame = 1; frame <= 3600; ++frame) {
+        run.services->reportScore("board_main", frame);
+        run.services->unlockAchievement("first_steps");
+    }
+    const auto& reports = run.services->scoreReports();
+    ASSERT_GE(reports.size(), GameServices::kHistory);
+    ASSERT_LT(reports.size(), 2 * GameServices::kHistory);
+    for (size_t i = 0; i < reports.size(); ++i)
+        ASSERT_EQ(reports[i].score, static_cast<int64_t>(3600 - reports.size() + 1 + i)) << i;
+    EXPECT_LT(run.services->unlockRequests().size(), 2 * GameServices::kHistory);
+    EXPECT_EQ(run.services->storedScore("board_main"), std::optional<int64_t>(3600));
+}
+
 TEST_F(GameServicesTest, OwnScoreIsAnsweredHalfASecondLater) {
     struct Case {
         const char* name;
