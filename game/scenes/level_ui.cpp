@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/platform/prefs.h"
+#include "engine/render/sprite.h"
 #include "engine/platform/ad_network.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -15,6 +17,7 @@
 #include "engine/ui/theme.h"
 #include "engine/ui/ui_builder.h"
 #include "game/level/game_manager.h"
+#include "game/common/pref_keys.h"
 #include "game/level/timer.h"
 #include "game/objects/once_s.h"
 
@@ -41,6 +44,13 @@ constexpr float kPlayButtonBelow = 52;
 constexpr Color kGold = Color::rgb(255, 214, 64);
 constexpr Color kRed = Color::rgb(214, 44, 60);
 constexpr Color kGreen = Color::rgb(40, 150, 40);
+
+// The look the player chose in the store, as the ball in the sling shows it; the
+// counters and pop-ups that picture a ball show the same one.
+std::string chosenBall() {
+    const std::string look = "ball/" + std::to_string(engine::Prefs::GetInt(keys::kBallNo, 1));
+    return engine::SpriteLibrary::has(look) ? look : "ball/1";
+}
 
 using Action = void (GameManager::*)();
 
@@ -179,7 +189,7 @@ void buildHud(GameObject& canvas, GameManager* gm, timer* clock, const LevelDef&
         picture(*pill, name + "Icon", icon, Layout::at({0, 0.5f}, {-10, 0}, {72, 72}, {0, 0.5f}));
         return words(*pill, textName, "", Layout::fill(62, 0, 14, 6), theme::title(40));
     };
-    gm->BallTxt = counter("BallsLeft", 140, "ball/1", "BallTxt");
+    gm->BallTxt = counter("BallsLeft", 140, chosenBall(), "BallTxt");
     gm->BottleTxt = counter("BottlesLeft", 344, "bottle/B1", "BottleTxt");
 
     // The countdown writes its text on "TimerTxt" itself; until its first refresh, 1 s
@@ -204,7 +214,7 @@ void buildInfo(GameObject& canvas, GameManager* gm, const LevelDef& level) {
     gm->LevelNo = p.title;
     words(*p.card, "InfoGoal", "Break every bottle!", Layout::at({0.5f, 0}, {0, 84}, {500, 44}), cardText(32));
     gm->targetText = valueRow(*p.card, "InfoTarget", 138, "bottle/B2", "BOTTLES", "targetText");
-    gm->ballText = valueRow(*p.card, "InfoBalls", 220, "ball/1", "BALLS", "ballText");
+    gm->ballText = valueRow(*p.card, "InfoBalls", 220, chosenBall(), "BALLS", "ballText");
     gm->secondText = valueRow(*p.card, "InfoTime", 302, "", "SECONDS", "secondText");
     // Untimed levels say so in the time line's place.
     GameObject* noTime = engine::ui::createUiObject(*p.card, "infoTimerOBJ", Layout::at({0.5f, 0}, {0, 302}, {420, 72}, {0.5f, 0}));
@@ -281,7 +291,7 @@ void buildFailure(GameObject& canvas, GameManager* gm) {
     failed.color = Color::rgb(255, 96, 96);
     words(*p.card, "FailedWord", "LEVEL FAILED", Layout::at({0.5f, 0}, {0, 84}, {480, 60}), failed);
     picture(*p.card, "FailedBottle", "bottle/B3", Layout::at({0.5f, 0}, {-40, 150}, {90, 120}, {0.5f, 0}));
-    picture(*p.card, "FailedBall", "ball/1", Layout::at({0.5f, 0}, {50, 200}, {64, 64}, {0.5f, 0}));
+    picture(*p.card, "FailedBall", chosenBall(), Layout::at({0.5f, 0}, {50, 200}, {64, 64}, {0.5f, 0}));
     roundButton(*p.card, "OnHome", "home", Layout::at({0.5f, 1}, {-140, -30}, {104, 104}, {0.5f, 1}), gm, &GameManager::OnHome);
     bigButton(*p.card, "onRetry", "orange", "RETRY", "ui/icon_retry", Layout::at({0.5f, 1}, {60, -30}, {270, 104}, {0.5f, 1}),
               gm, &GameManager::onRetry);
@@ -305,8 +315,8 @@ void buildOffer(GameObject& canvas, GameManager* gm, bool forTime) {
     if (forTime) {
         words(*gift, name + "GiftText", "+10 SECONDS", Layout::fill(20, 0, 20, 4), theme::title(42));
     } else {
-        picture(*gift, name + "GiftBall1", "ball/1", Layout::at({0, 0.5f}, {26, 0}, {62, 62}, {0, 0.5f}));
-        picture(*gift, name + "GiftBall2", "ball/1", Layout::at({0, 0.5f}, {70, 0}, {62, 62}, {0, 0.5f}));
+        picture(*gift, name + "GiftBall1", chosenBall(), Layout::at({0, 0.5f}, {26, 0}, {62, 62}, {0, 0.5f}));
+        picture(*gift, name + "GiftBall2", chosenBall(), Layout::at({0, 0.5f}, {70, 0}, {62, 62}, {0, 0.5f}));
         words(*gift, name + "GiftText", "+2 BALLS", Layout::fill(140, 0, 20, 4), theme::title(42));
     }
     bigButton(*p.card, forTime ? "OnContinueTimer" : "OoContinueGame", "green", "100", "ui/coin",
@@ -387,11 +397,11 @@ void buildHelp(engine::Scene& scene, GameManager* gm) {
           {"bottle/B2", Layout::at({0.5f, 0}, {110, 210}, {80, 120}, {0.5f, 0})}}},
         {"AIM",
          "Touch the ball in the sling and drag it back. The dots show where it will fly.",
-         {{"ball/1", Layout::at({0.5f, 0}, {-60, 250}, {80, 80}, {0.5f, 0})},
+         {{chosenBall(), Layout::at({0.5f, 0}, {-60, 250}, {80, 80}, {0.5f, 0})},
           {"ui/icon_left", Layout::at({0.5f, 0}, {50, 256}, {70, 70}, {0.5f, 0})}}},
         {"SHOOT",
          "Let go to shoot. Knock the bottles down onto the spiked strip to break them.",
-         {{"ball/1", Layout::at({0.5f, 0}, {-80, 250}, {70, 70}, {0.5f, 0})},
+         {{chosenBall(), Layout::at({0.5f, 0}, {-80, 250}, {70, 70}, {0.5f, 0})},
           {"ui/icon_right", Layout::at({0.5f, 0}, {0, 254}, {64, 64}, {0.5f, 0})},
           {"bottle/B3", Layout::at({0.5f, 0}, {90, 226}, {76, 110}, {0.5f, 0})}}},
         {"EARN STARS",

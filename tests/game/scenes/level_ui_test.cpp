@@ -15,6 +15,7 @@
 #include "engine/platform/ad_network.h"
 #include "engine/platform/prefs.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/common/global_value.h"
 #include "game/level/game_manager.h"
@@ -131,6 +132,25 @@ TEST_F(LevelUiTest, TheLastLevelsClearPanelHasNoNextButton) {
         EXPECT_EQ(next, number != kLastLevel) << "level " << number;
         EXPECT_NE(std::find(names.begin(), names.end(), "onRetry"), names.end()) << "level " << number;
         EXPECT_NE(std::find(names.begin(), names.end(), "OnHome"), names.end()) << "level " << number;
+    }
+}
+
+// The counters and pop-ups picture the ball the player chose in the store; a number
+// without a look falls back to the first ball.
+TEST_F(LevelUiTest, BallPicturesShowTheChosenLook) {
+    struct Case {
+        int ballNo;
+        const char* look;
+    };
+    for (const Case& c : {Case{3, "ball/3"}, Case{0, "ball/0"}, Case{42, "ball/1"}}) {
+        engine::Prefs::SetInt("Ballno", c.ballNo);
+        build(1);
+        for (const char* name : {"BallsLeftIcon", "InfoBallsIcon", "FailedBall"}) {
+            GameObject* picture = engine_.scene().findIncludingInactive(name);
+            ASSERT_NE(picture, nullptr) << name;
+            ASSERT_NE(picture->getComponent<engine::ui::Image>(), nullptr) << name;
+            EXPECT_EQ(picture->getComponent<engine::ui::Image>()->spriteName(), c.look) << name << " " << c.ballNo;
+        }
     }
 }
 
