@@ -4,8 +4,9 @@
 // real shots through the game's code (tools/level_session.h), for pull vectors that
 // clear the level within its balls and its countdown. The search goes shot by shot:
 // from the state after the shots so far it tries a grid of pulls over angle and length
-// within the pull radius, refines around the best, and follows the most promising few
-// (most bottles broken, then balloons popped). A level in mid-play is kept by fork():
+// within the pull radius (four times as fine when none of it changes anything), refines
+// around the best, and follows the most promising few (most bottles broken, then
+// balloons popped). A level in mid-play is kept by fork():
 // every trial shot runs in a child process that starts from an exact copy of the
 // level, so the shots before it are never replayed.
 //
@@ -13,7 +14,7 @@
 // clear is preferred: a solution balanced on a knife's edge would break on the
 // slightest change of the physics.
 //
-// The solution is written as a script (content/levels/solutions/levelNN.txt) that
+// The solution is written as a script (content/solutions/levelNN.txt) that
 // `velmora --headless --scene N+1 --script FILE` replays in a fresh data folder; the
 // checker replays it once in a fresh session, and through the game binary when it is
 // found next to this tool (or given with --velmora), before it counts the level as
@@ -27,7 +28,7 @@
 // Levels run in parallel, one worker process per core. Output: one row per level and
 // the average difficulty per map page.
 //
-//   level_checker [--levels A-B] [--jobs N] [--random N] [--seconds S] [--no-write]
+//   level_checker [--levels A-B,C,...] [--jobs N] [--random N] [--seconds S] [--no-write]
 //                 [--velmora PATH] [--content DIR]
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,13 +71,15 @@ constexpr float kSettled = 0.05f;        // m/s
 constexpr int kClearTailFrames = 30;     // the clear panel stays up for a moment at the end
 constexpr float kMinAngle = -10, kMaxAngle = 80;
 constexpr int kAngleSteps = 16, kLengthSteps = 7;
+// When no shot of the grid breaks, pops or clears anything: a grid four times as fine.
+constexpr int kFineAngleSteps = 46, kFineLengthSteps = 12;
 constexpr float kMinLength = 0.4f;       // of the pull radius
 constexpr int kRefineAround = 4;
 constexpr float kNudge = 0.004f;         // m: a robust clear still clears nudged by this
 constexpr uint32_t kRandomSeed = 20240611;
 
 struct Options {
-    int first = 1, last = 80;
+    std::vector<std::pair<int, int>> ranges;  // --levels 1-10,14,20-22; every level when empty
     int jobs = 0;
     int randomShots = 200;
     double secondsPerLevel = 240;
@@ -229,12 +232,12 @@ struct Search {
         return unpackOutcome(inChild([&] { return pack(playShot(session, shot, timed)); }));
     }
 
-    std::vector<Trial> grid() {
+    std::vector<Trial> grid(int angleSteps = kAngleSteps, int lengthSteps = kLengthSteps) {
         std::vector<Trial> out;
-        for (int i = 0; i < kAngleSteps; ++i)
-            for (int j = 0; j < kLengthSteps; ++j) {
-                const float angle = kMinAngle + (kMaxAngle - kMinAngle) * i / (kAngleSteps - 1);
-                const float length = radius * (kMinLength + (1 - kMinLength) * j / (kLengthSteps - 1));
+        for (int i = 0; i < angleSteps; ++i)
+            for (int j = 0; j < lengthSteps; ++j) {
+                const float angle = kMinAngle + (kMaxAngle - kMinAngle) * i / (angleSteps - 1);
+                const float length = radius * (kMinLength + (1 - kMinLength) * j / (lengthSteps - 1));
                 Shot s = pull(angle, length);
                 out.push_back({s, trial(s)});
             }
@@ -346,6 +349,11 @@ struct Search {
         if (shotsLeft <= 0 || Clock::now() > deadline) return none;
         const int bottles = session.bottleTotal(), balloons = session.balloons();
         std::vector<Trial> trials = grid();
+        const auto progress = [&] {
+            return std::any_of(trials.begin(), trials.end(),
+                               [&](const Trial& t) { return score(t.outcome, bottles, balloons) > 0; });
+        };
+        if (!progress()) trials = grid(kFineAngleSteps, kFineLengthSteps);
         refine(trials, bottles, balloons);
         if (std::optional<Trial> clear = bestClear(trials)) {
             Solution s;
@@ -500,7 +508,7 @@ LevelReport checkLevel(const game::LevelDef& def, const Options& opt) {
         const std::string script = scriptText(r, preamble, sol);
         r.replay = replayInSession(def.number, script);
         if (r.replay == "ok" && opt.write) {
-            const fs::path dir = game::contentFolder() / "levels" / "solutions";
+            const fs::path dir = game::contentFolder() / "solutions";
             fs::create_directories(dir);
             char name[32];
             std::snprintf(name, sizeof name, "level%02d.txt", def.number);
@@ -597,8 +605,16 @@ bool parseOptions(int argc, char** argv, Options& o) {
         const std::string a = argv[i];
         auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
         if (a == "--levels") {
-            const std::string v = value();
-            if (std::sscanf(v.c_str(), "%d-%d", &o.first, &o.last) == 1) o.last = o.first;
+            std::istringstream list(value());
+            for (std::string part; std::getline(list, part, ',');) {
+                int first = 0, last = 0;
+                const int n = std::sscanf(part.c_str(), "%d-%d", &first, &last);
+                if (n < 1) {
+                    std::fprintf(stderr, "level_checker: --levels: \"%s\" is not N or A-B\n", part.c_str());
+                    return false;
+                }
+                o.ranges.emplace_back(first, n == 2 ? last : first);
+            }
         } else if (a == "--jobs") {
             o.jobs = std::atoi(value().c_str());
         } else if (a == "--random") {
@@ -613,7 +629,7 @@ bool parseOptions(int argc, char** argv, Options& o) {
             o.content = value();
         } else {
             std::fprintf(stderr,
-                         "usage: level_checker [--levels A-B] [--jobs N] [--random N] [--seconds S] [--no-write]\n"
+                         "usage: level_checker [--levels A-B,C,...] [--jobs N] [--random N] [--seconds S] [--no-write]\n"
                          "                     [--velmora PATH] [--content DIR]\n");
             return false;
         }
@@ -645,7 +661,10 @@ int run(int argc, char** argv) {
     }
     std::vector<const game::LevelDef*> levels;
     for (const game::LevelDef& d : game::contentLevels())
-        if (d.number >= opt.first && d.number <= opt.last) levels.push_back(&d);
+        if (opt.ranges.empty() || std::any_of(opt.ranges.begin(), opt.ranges.end(), [&](const auto& r) {
+                return d.number >= r.first && d.number <= r.second;
+            }))
+            levels.push_back(&d);
     const int jobs = opt.jobs > 0 ? opt.jobs : std::max(1u, std::thread::hardware_concurrency());
     std::printf("checking %zu levels in %s with %d worker processes\n\n", levels.size(),
                 (game::contentFolder() / "levels").c_str(), jobs);
