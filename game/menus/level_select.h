@@ -1,8 +1,8 @@
 #pragma once
 // The level map (build index 1): eight pages of level buttons that slide under next and
 // previous buttons, a row of page dots, the coin total, the loading overlay a chosen
-// level loads behind, and the ways back to the home screen: OnBack at once, gameback
-// behind the overlay.
+// level loads behind, and the ways back to the home screen: OnBack at once (a tap on the
+// home button), gameback behind the overlay (the phone's back key on the same button).
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"

@@ -144,8 +144,8 @@ void buildSettings(GameObject& canvas, HomeManager& hm) {
     hm.OffMusic = "ui/btn_music_off";
     hm.Onsound = "ui/btn_sound_on";
     hm.offSound = "ui/btn_sound_off";
-    addRoundButton(*p.card, "OnSettingClose", "ui/btn_close", Layout::at({1, 0}, {-6, 66}, {92, 92}, {0.5f, 0.5f}),
-                   [h] { h->OnSettingClose(); });
+    pressedByBackKey(addRoundButton(*p.card, "OnSettingClose", "ui/btn_close",
+                                    Layout::at({1, 0}, {-6, 66}, {92, 92}, {0.5f, 0.5f}), [h] { h->OnSettingClose(); }));
 }
 
 // --- the ball store ---------------------------------------------------------------
@@ -208,16 +208,17 @@ void buildStorePopups(GameObject& root, StoreManager& sm) {
              bodyText(34));
     addWideButton(*notCoins, "OnWatchads", "WATCH", "green", Layout::centred({0, 118}, {300, 104}),
                   [h] { h->OnWatchads(); }, 44);
-    addRoundButton(*notCoins, "OnCloseadspop", "ui/btn_close", Layout::at({1, 0}, {-6, 66}, {92, 92}, {0.5f, 0.5f}),
-                   [h] { h->OnCloseadspop(); });
+    pressedByBackKey(addRoundButton(*notCoins, "OnCloseadspop", "ui/btn_close",
+                                    Layout::at({1, 0}, {-6, 66}, {92, 92}, {0.5f, 0.5f}), [h] { h->OnCloseadspop(); }));
 
     GameObject* offline = storePopup(root, "Nointernet", "NO INTERNET", {600, 400});
     sm.Nointernet = offline->transform().parent();
     addLabel(*offline, "NointernetText", "Connect to the internet to watch a video for coins.",
              Layout::centred({0, -20}, {480, 150}), bodyText(34));
-    addWideButton(*offline, "OnCloseInternetError", "OK", "orange", Layout::centred({0, 114}, {240, 100}),
-                  [h] { h->OnCloseInternetError(); }, 44);
+    pressedByBackKey(addWideButton(*offline, "OnCloseInternetError", "OK", "orange",
+                                   Layout::centred({0, 114}, {240, 100}), [h] { h->OnCloseInternetError(); }, 44));
 
+    // Up for 0.7 s with no close of its own: the back key waits until it is gone.
     GameObject* got = storePopup(root, "Getcoin", "YOU GOT", {460, 340});
     sm.Getcoin = got->transform().parent();
     addPicture(*got, "GetcoinCoin", "ui/coin", Layout::centred({-80, 30}, {140, 140}));
@@ -238,7 +239,8 @@ void buildStore(GameObject& canvas, HomeManager& hm, const StoreContent& content
         &ui::addBox(*root, "StoreCard", Layout::centred({0, 4}, {1160, 500}), theme::card(), "ui/panel_plain")->gameObject();
     addRibbon(*card, "StoreRibbon", "BALL STORE", Layout::at({0.5f, 0}, {0, 6}, {620, 128}, {0.5f, 0.5f}), 54);
     sm->Allcoins = addCoinCounter(*root, "Allcoins", Layout::at({0, 0}, {36, 24}, {230, 70}));
-    addRoundButton(*root, "OnBack", "ui/btn_close", Layout::at({1, 0}, {-28, 18}, {104, 104}), [h] { h->OnBack(); });
+    pressedByBackKey(
+        addRoundButton(*root, "OnBack", "ui/btn_close", Layout::at({1, 0}, {-28, 18}, {104, 104}), [h] { h->OnBack(); }));
 
     buildStorePages(*card, *sm, content);
     addRoundButton(*card, "Previous", "ui/btn_left", Layout::at({0, 0.5f}, {-10, -4}, {96, 96}, {0.5f, 0.5f}),
@@ -254,6 +256,9 @@ void buildStore(GameObject& canvas, HomeManager& hm, const StoreContent& content
 
 // --- the daily gift ---------------------------------------------------------------
 
+// The offer has no close (it comes back every frame while the gift is due) and the coin
+// pop-up closes itself, so the back key does nothing while either is up. On the bare
+// home screen it does nothing either: the game has no quit button on phones.
 void buildGift(GameObject& canvas, HomeManager& hm, DailyRewardController& gift) {
     Handle<DailyRewardController> g(&gift);
     Popup offer = addPopup(canvas, "CollectRewerds", "DAILY GIFT", {520, 450});

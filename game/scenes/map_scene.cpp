@@ -32,15 +32,6 @@ constexpr float kTile = 150;
 constexpr float kColumnSpacing = 196;
 constexpr float kRowSpacing = 200;
 
-// The phone's back key (Escape on a desktop) leaves the map behind the overlay.
-class MapBackKey : public engine::Component {
-public:
-    Handle<LevelSelect> map;
-    void update() override {
-        if (engine::Engine::current().input().backPressed && map) map->gameback();
-    }
-};
-
 void buildStars(GameObject& button) {
     GameObject* stars = ui::createUiObject(button, "Stars", Layout::at({0.5f, 1}, {0, -2}, {150, 56}, {0.5f, 0.5f}));
     const Vec2 slots[] = {{-46, 4}, {0, -6}, {46, 4}};
@@ -94,10 +85,17 @@ void buildMapScene(engine::Scene& s) {
     auto* map = s.createObject("LevelSelect")->addComponent<LevelSelect>();
     Handle<LevelSelect> h(map);
     s.createObject("forSwipe")->addComponent<forSwipe>();
-    s.createObject("MapBackKey")->addComponent<MapBackKey>()->map = h;
 
     addRibbon(*canvas, "MapRibbon", "SELECT LEVEL", Layout::at({0.5f, 0}, {0, 70}, {600, 128}, {0.5f, 0.5f}), 52);
-    addRoundButton(*canvas, "OnBack", "ui/btn_home", Layout::at({0, 0}, {28, 18}, {104, 104}), [h] { h->OnBack(); });
+    // A tap on the home button leaves at once; the phone's back key (Escape), which
+    // presses the same button, leaves behind the loading overlay. While the overlay is
+    // up it covers the button, so the key does nothing more.
+    pressedByBackKey(addRoundButton(*canvas, "OnBack", "ui/btn_home", Layout::at({0, 0}, {28, 18}, {104, 104}), [h] {
+        if (engine::Engine::current().input().backPressed)
+            h->gameback();
+        else
+            h->OnBack();
+    }));
     map->CoinsTxt = addCoinCounter(*canvas, "CoinsTxt", Layout::at({1, 0}, {-36, 30}, {230, 70}));
 
     buildPages(*canvas, *map);
