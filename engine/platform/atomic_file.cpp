@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 namespace engine {
 namespace {
@@ -107,6 +108,17 @@ std::string replaceFileAtomically(const std::filesystem::path& path, std::string
         return err;
     }
     return syncFolder(path.parent_path().empty() ? "." : path.parent_path());
+}
+
+std::string keepBrokenFileAside(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    const std::string base = path.string() + ".broken-" + std::to_string(std::time(nullptr));
+    fs::path target = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(fs::symlink_status(target, ec)); ++n) target = base + "-" + std::to_string(n);
+    fs::rename(path, target, ec);
+    if (ec) return "could not keep it aside (" + ec.message() + ")";
+    return "kept it as " + target.filename().string();
 }
 
 }  // namespace engine

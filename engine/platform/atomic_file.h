@@ -21,4 +21,9 @@ FileReadResult readWholeFile(const std::filesystem::path& path);
 // step failed on which path. Empty on success. One writer per path at a time.
 std::string replaceFileAtomically(const std::filesystem::path& path, std::string_view content);
 
+// Renames a state file that cannot be read back to PATH.broken-<unix time> (with -2,
+// -3... so no earlier broken file is replaced), for a later look. Returns what was done,
+// for the log line: "kept it as <new name>" or "could not keep it aside (<why>)".
+std::string keepBrokenFileAside(const std::filesystem::path& path);
+
 }  // namespace engine

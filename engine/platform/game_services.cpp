@@ -1,6 +1,5 @@
 #include "engine/platform/game_services.h"
 
-#include <ctime>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -74,17 +73,6 @@ std::string encode(const std::map<std::string, int64_t>& scores, const std::set<
     return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
-// services.json.broken-<unix time>, with -2, -3... so no earlier broken file is replaced.
-fs::path keepAside(const fs::path& file, std::string& error) {
-    std::string base = file.string() + ".broken-" + std::to_string(std::time(nullptr));
-    fs::path target = base;
-    std::error_code ec;
-    for (int n = 2; fs::exists(fs::symlink_status(target, ec)); ++n) target = base + "-" + std::to_string(n);
-    fs::rename(file, target, ec);
-    if (ec) error = ec.message();
-    return target;
-}
-
 std::string oneLine(std::string text) {
     for (char& c : text)
         if (c == '\n' || c == '\r') c = ' ';
@@ -141,12 +129,8 @@ bool GameServices::open(const fs::path& dir) {
     } catch (const FormatError& e) {
         problem = e.what();
     }
-    std::string asideError;
-    fs::path aside = keepAside(file, asideError);
     LogError(oneLine("services: " + file.string() + " is broken (" + problem + "); " +
-                     (asideError.empty() ? "kept it as " + aside.filename().string()
-                                         : "could not keep it aside (" + asideError + ")") +
-                     ", the service starts empty"));
+                     keepBrokenFileAside(file) + ", the service starts empty"));
     return true;
 }
 

@@ -7,7 +7,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <ctime>
 #include <limits>
 #include <stdexcept>
 
@@ -136,18 +135,6 @@ std::string oneLine(std::string text) {
     return text;
 }
 
-// prefs.json.broken-<unix time>, with -2, -3... when a file of that name is already
-// kept, so no earlier broken file is ever replaced.
-fs::path keepAside(const fs::path& file, std::string& error) {
-    std::string base = file.string() + ".broken-" + std::to_string(std::time(nullptr));
-    fs::path target = base;
-    std::error_code ec;
-    for (int n = 2; fs::exists(fs::symlink_status(target, ec)); ++n) target = base + "-" + std::to_string(n);
-    fs::rename(file, target, ec);
-    if (ec) error = ec.message();
-    return target;
-}
-
 bool sameValue(const Value& a, const Value& b) {
     // Bits, not ==: nan must equal itself and -0 must differ from 0, or a rewrite would
     // be lost or repeated.
@@ -219,12 +206,8 @@ bool PrefStore::open(const fs::path& dir) {
     }
     if (problem.empty()) return true;
     values_.clear();
-    std::string asideError;
-    fs::path aside = keepAside(file, asideError);
     LogError(oneLine("prefs: " + file.string() + " is broken (" + problem + "); " +
-                     (asideError.empty() ? "kept it as " + aside.filename().string()
-                                         : "could not keep it aside (" + asideError + ")") +
-                     ", starting from defaults"));
+                     keepBrokenFileAside(file) + ", starting from defaults"));
     return true;
 }
 

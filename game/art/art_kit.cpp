@@ -18,24 +18,27 @@ Color outlineOf(Color c) {
     return deep;
 }
 
-ArtSprite worldSprite(std::string name, const Painter& p, Vec2 pivot) {
+namespace {
+
+// The painted canvas as a sprite, `pixelsPerUnit` canvas pixels to a unit of its space.
+ArtSprite sprite(std::string name, const Painter& p, Vec2 pivot, ArtSpace space, float pixelsPerUnit) {
     ArtSprite s;
     s.name = std::move(name);
     s.image = p.image();
     s.pivot = pivot;
-    s.space = ArtSpace::World;
-    s.size = {static_cast<float>(p.width()) / kWorldPixelsPerMetre, static_cast<float>(p.height()) / kWorldPixelsPerMetre};
+    s.space = space;
+    s.size = {static_cast<float>(p.width()) / pixelsPerUnit, static_cast<float>(p.height()) / pixelsPerUnit};
     return s;
 }
 
+}  // namespace
+
+ArtSprite worldSprite(std::string name, const Painter& p, Vec2 pivot) {
+    return sprite(std::move(name), p, pivot, ArtSpace::World, kWorldPixelsPerMetre);
+}
+
 ArtSprite uiSprite(std::string name, const Painter& p, Vec2 pivot) {
-    ArtSprite s;
-    s.name = std::move(name);
-    s.image = p.image();
-    s.pivot = pivot;
-    s.space = ArtSpace::Ui;
-    s.size = {static_cast<float>(p.width()), static_cast<float>(p.height())};
-    return s;
+    return sprite(std::move(name), p, pivot, ArtSpace::Ui, 1);
 }
 
 Mask maskFrom(Rect box, const std::function<float(Vec2)>& coverage) {

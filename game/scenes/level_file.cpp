@@ -166,6 +166,19 @@ void oneOf(const Fields& f, std::string_view key, const std::string& v, const st
         fail(f.path(key), "\"" + v + "\" is not one of " + joined(allowed));
 }
 
+// Checked reads: the number given, or the default when the field is absent, in range.
+float numAbove(const Fields& f, std::string_view key, float def, float min) {
+    const float v = f.num(key, def);
+    above(f, key, v, min);
+    return v;
+}
+
+float numAtLeast(const Fields& f, std::string_view key, float def, float min) {
+    const float v = f.num(key, def);
+    atLeast(f, key, v, min);
+    return v;
+}
+
 Vec2 positiveSize(const Fields& f, std::string_view key, Vec2 def) {
     Vec2 s = f.point(key, def);
     if (!(s.x > 0 && s.y > 0)) fail(f.path(key), "width and height must both be more than 0");
@@ -175,6 +188,15 @@ Vec2 positiveSize(const Fields& f, std::string_view key, Vec2 def) {
 // --- objects ---------------------------------------------------------------------
 
 using Reader = void (*)(const Fields&, int, LevelDef&);
+
+// An object numbered by its place in the list, standing at its "position".
+template <class Def>
+Def placedObject(const Fields& f, int i) {
+    Def d;
+    d.index = i;
+    d.position = placed(f, "position");
+    return d;
+}
 
 struct ObjectType {
     std::string_view type;
@@ -203,40 +225,29 @@ void readBottle(const Fields& f, int i, LevelDef& level) {
 }
 
 void readShelf(const Fields& f, int i, LevelDef& level) {
-    ShelfDef d;
-    d.index = i;
-    d.position = placed(f, "position");
-    d.width = f.num("width", d.width);
-    above(f, "width", d.width, 0);
+    auto d = placedObject<ShelfDef>(f, i);
+    d.width = numAbove(f, "width", d.width, 0);
     d.rotation = f.num("rotation", d.rotation);
     d.BB = f.flag("BB", d.BB);
     level.shelves.push_back(d);
 }
 
 void readBreaker(const Fields& f, int i, LevelDef& level) {
-    BreakerDef d;
-    d.index = i;
-    d.position = placed(f, "position");
-    d.width = f.num("width", d.width);
-    above(f, "width", d.width, 0);
+    auto d = placedObject<BreakerDef>(f, i);
+    d.width = numAbove(f, "width", d.width, 0);
     level.breakers.push_back(d);
 }
 
 void readStone(const Fields& f, int i, LevelDef& level) {
-    StoneDef d;
-    d.index = i;
-    d.position = placed(f, "position");
+    auto d = placedObject<StoneDef>(f, i);
     d.size = positiveSize(f, "size", d.size);
     d.rotation = f.num("rotation", d.rotation);
     level.stones.push_back(d);
 }
 
 void readRollingStone(const Fields& f, int i, LevelDef& level) {
-    RollingStoneDef d;
-    d.index = i;
-    d.position = placed(f, "position");
-    d.radius = f.num("radius", d.radius);
-    above(f, "radius", d.radius, 0);
+    auto d = placedObject<RollingStoneDef>(f, i);
+    d.radius = numAbove(f, "radius", d.radius, 0);
     level.rollingStones.push_back(d);
 }
 
@@ -265,20 +276,15 @@ void readHole(const Fields& f, int i, LevelDef& level) {
 }
 
 void readWindmill(const Fields& f, int i, LevelDef& level) {
-    WindmillDef d;
-    d.index = i;
-    d.position = placed(f, "position");
-    d.size = f.num("size", d.size);
-    above(f, "size", d.size, 0);
+    auto d = placedObject<WindmillDef>(f, i);
+    d.size = numAbove(f, "size", d.size, 0);
     d.speed = f.num("speed", d.speed);
     d.DirectRight = f.flag("DirectRight", d.DirectRight);
     level.windmills.push_back(d);
 }
 
 void readMover(const Fields& f, int i, LevelDef& level) {
-    MoverDef d;
-    d.index = i;
-    d.position = placed(f, "position");
+    auto d = placedObject<MoverDef>(f, i);
     d.size = positiveSize(f, "size", d.size);
     d.starty = f.num("starty");
     d.endy = f.num("endy");
@@ -288,18 +294,13 @@ void readMover(const Fields& f, int i, LevelDef& level) {
 }
 
 void readEnemy(const Fields& f, int i, LevelDef& level) {
-    EnemyDef d;
-    d.index = i;
-    d.position = placed(f, "position");
+    auto d = placedObject<EnemyDef>(f, i);
     d.rotation = f.num("rotation", d.rotation);
     level.enemies.push_back(d);
 }
 
 void readTnt(const Fields& f, int i, LevelDef& level) {
-    TntDef d;
-    d.index = i;
-    d.position = placed(f, "position");
-    level.tnts.push_back(d);
+    level.tnts.push_back(placedObject<TntDef>(f, i));
 }
 
 void readMap(const Fields& f, int i, LevelDef& level) {
@@ -372,8 +373,7 @@ void readSling(const Fields& top, LevelDef& level) {
     if (!top.has("sling")) return;
     Fields f(top.raw("sling"), "sling", "the slingshot", kSlingFields);
     level.sling.position = f.has("position") ? placed(f, "position") : level.sling.position;
-    level.sling.touchWidth = f.num("touchWidth", level.sling.touchWidth);
-    above(f, "touchWidth", level.sling.touchWidth, 0.6f);
+    level.sling.touchWidth = numAbove(f, "touchWidth", level.sling.touchWidth, 0.6f);
     if (f.has("cpoint")) level.sling.cpoint = f.num("cpoint");
 }
 
@@ -381,14 +381,10 @@ void readLaunch(const Fields& top, LevelDef& level) {
     if (!top.has("launch")) return;
     Fields f(top.raw("launch"), "launch", "the launch settings", kLaunchFields);
     LaunchDef& l = level.launch;
-    l.magMultiplier = f.num("magMultiplier", l.magMultiplier);
-    above(f, "magMultiplier", l.magMultiplier, 0);
-    l.mass = f.num("mass", l.mass);
-    above(f, "mass", l.mass, 0);
-    l.gravityScale = f.num("gravityScale", l.gravityScale);
-    atLeast(f, "gravityScale", l.gravityScale, 0);
-    l.linearDrag = f.num("linearDrag", l.linearDrag);
-    atLeast(f, "linearDrag", l.linearDrag, 0);
+    l.magMultiplier = numAbove(f, "magMultiplier", l.magMultiplier, 0);
+    l.mass = numAbove(f, "mass", l.mass, 0);
+    l.gravityScale = numAtLeast(f, "gravityScale", l.gravityScale, 0);
+    l.linearDrag = numAtLeast(f, "linearDrag", l.linearDrag, 0);
 }
 
 // A launched ball passes through everything until it rises to y >= 0. Pulled d metres

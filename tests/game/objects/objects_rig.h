@@ -8,21 +8,15 @@
 #include <memory>
 #include <string>
 
-#include "engine/audio/audio_device.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/circle_collider2d.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody2d.h"
-#include "engine/platform/prefs.h"
-#include "game/audio/sound_m.h"
-#include "game/common/global_value.h"
-#include "game/common/pref_keys.h"
-#include "game/level/game_manager.h"
 #include "game/objects/cracked_bottles.h"
 #include "game/sling/game_controller.h"
+#include "tests/game/game_rig.h"
 
 namespace game::testing {
 
@@ -30,26 +24,13 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
 
-inline engine::PcmBuffer silentClip(float seconds) {
-    engine::PcmBuffer pcm;
-    pcm.samples.assign(static_cast<size_t>(seconds * pcm.sampleRate) * pcm.channels, 0);
-    return pcm;
-}
-
 class ObjectsRig : public ::testing::Test {
 public:
     void SetUp() override {
-        GlobalValue::resetForTests();
-        GameManager::isLevelComplate = false;
-        GameManager::iscanshoot = false;
-        GameManager::ballhit = 0;
-        engine::LogBook::clear();
-        engine::LogBook::setEcho(false);
+        resetGameStatics();
         engine_.addSubsystem(std::make_unique<engine::PrefsService>());
         if (withPhysics()) world_ = &engine_.addSubsystem(std::make_unique<engine::PhysicsWorld>());
-        auto& audio = engine_.addSubsystem(std::make_unique<engine::AudioDevice>());
-        audio.open(/*silent=*/true);
-        for (const SoundMClip& c : soundMClips()) audio.library().add(c.clipName, silentClip(10));
+        addSilentAudio(engine_, silentClip(10));
         registerObjectResources(engine_.resources());
         engine_.scenes().add("objects", [this](engine::Scene& s) {
             createSoundM(s);
@@ -58,8 +39,7 @@ public:
             counters->BottleTotal = bottleTotal;
             counters->numOfTrajectoryPoints = 0;
         });
-        engine::Prefs::SetString(keys::kFirstRun, keys::kFirstRunMarker);
-        engine::Prefs::SetInt(keys::kSound, 1);
+        soundOn();
         engine_.loadSceneNow(0);
         engine_.runFrames(1);
     }
@@ -95,13 +75,7 @@ public:
 
     // Effects played since the start, by clip name: the effect source plus one overflow
     // source per effect that came while it was busy (the clips last 10 s).
-    int plays(const std::string& clip) {
-        SoundM* player = scene().findObjectOfType<SoundM>();
-        int n = player->aSource->isPlaying() && player->aSource->clip && player->aSource->clip->name() == clip;
-        for (GameObject* child : player->transform().children())
-            if (auto* s = child->getComponent<engine::AudioSource>(); s && s->clip && s->clip->name() == clip) ++n;
-        return n;
-    }
+    int plays(const std::string& clip) { return effectPlays(scene(), clip); }
 
     static engine::Contact2D touching(GameObject* other) {
         engine::Contact2D c;

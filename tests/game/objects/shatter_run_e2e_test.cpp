@@ -12,27 +12,15 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
+
+#include "tests/game/game_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct RunResult {
-    int exitCode = -1;
-    std::string err;
-    nlohmann::json dump;  // null when no dump was written
-};
-
-std::string slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using game::testing::GameRun;
+using game::testing::slurp;
 
 class ShatterRun : public ::testing::Test {
   protected:
@@ -42,10 +30,7 @@ class ShatterRun : public ::testing::Test {
         if (!bin || !fs::exists(bin) || !source)
             GTEST_SKIP() << "VELMORA_BIN is not a built game binary";
         bin_ = bin;
-        dir_ = fs::temp_directory_path() /
-               ("velmora_shatter_run_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
+        dir_ = game::testing::freshTestFolder("velmora_shatter_run_");
         // The fixture level, with the shipped settings files beside it (menus, store,
         // services), which the run reads from the same content folder.
         fs::create_directories(dir_ / "content" / "levels");
@@ -61,21 +46,9 @@ class ShatterRun : public ::testing::Test {
 
     // Opens level 2 (build index 3), closes its info panel, waits a little and goes
     // on with `rest`.
-    RunResult run(const std::string& rest) {
-        std::ofstream(dir_ / "script.txt") << "frames 5\ntap Levelplay\nframes 10\n" << rest;
-        const fs::path dump = dir_ / "dump.json", err = dir_ / "stderr.txt";
-        fs::remove(dump);
-        fs::remove_all(dir_ / "data");
-        const std::string cmd = "VELMORA_CONTENT='" + (dir_ / "content").string() + "' '" + bin_ +
-                                "' --headless --scene 3 --data-dir '" + (dir_ / "data").string() +
-                                "' --script '" + (dir_ / "script.txt").string() +
-                                "' --dump-state '" + dump.string() + "' 2> '" + err.string() + "'";
-        RunResult r;
-        const int status = std::system(cmd.c_str());
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.err = slurp(err);
-        if (fs::exists(dump)) r.dump = nlohmann::json::parse(slurp(dump));
-        return r;
+    GameRun run(const std::string& rest) {
+        return game::testing::runGame(bin_, dir_, dir_ / "content", 3,
+                                      "frames 5\ntap Levelplay\nframes 10\n" + rest);
     }
 
     // 1.55 s after the shot: B3 broke on the strip a moment ago, its pieces are in the
@@ -88,7 +61,7 @@ class ShatterRun : public ::testing::Test {
 
 // Left alone, B3 stays on its shelf for as long as the shot takes: the shot breaks it.
 TEST_F(ShatterRun, WithoutAShotBothBottlesStay) {
-    RunResult r = run(kMidShatter);
+    GameRun r = run(kMidShatter);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.dump["counters"]["BottleTotal"], 2);
     EXPECT_EQ(r.dump["counters"]["lifeTotal"], 3);
@@ -96,7 +69,7 @@ TEST_F(ShatterRun, WithoutAShotBothBottlesStay) {
 
 TEST_F(ShatterRun, OneShotKnocksB3OntoTheBreakerAndOneBottleIsCountedOff) {
     const fs::path shot = dir_ / "mid_shatter.png";
-    RunResult r = run("shot " + std::string(kShot) + "\n" + kMidShatter + "screenshot " +
+    GameRun r = run("shot " + std::string(kShot) + "\n" + kMidShatter + "screenshot " +
                       shot.string() + "\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.dump["scene"], 3);
@@ -113,7 +86,7 @@ TEST_F(ShatterRun, OneShotKnocksB3OntoTheBreakerAndOneBottleIsCountedOff) {
 // Shots either side of the replayed one hit the bottle too, so it is not a lucky one.
 TEST_F(ShatterRun, ShotsAroundTheReplayedOneHitAsWell) {
     for (const char* pull : {"-1.2 -0.85", "-1.3 -0.95"}) {
-        RunResult r = run("shot " + std::string(pull) + "\nwait 2\n");
+        GameRun r = run("shot " + std::string(pull) + "\nwait 2\n");
         ASSERT_EQ(r.exitCode, 0) << pull << ": " << r.err;
         EXPECT_EQ(r.dump["counters"]["BottleTotal"], 1) << pull;
     }

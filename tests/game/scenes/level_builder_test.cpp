@@ -20,13 +20,12 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/art/game_art.h"
 #include "game/audio/sound_m.h"
-#include "game/common/global_value.h"
-#include "game/level/game_manager.h"
 #include "game/scenes/game_content.h"
 #include "game/scenes/level_file.h"
 #include "game/sling/game_controller.h"
 #include "game/sling/map.h"
 #include "game/sling/skull.h"
+#include "tests/game/game_rig.h"
 
 namespace game {
 namespace {
@@ -61,10 +60,7 @@ const char* kLevel = R"({
 class LevelBuilderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GlobalValue::resetForTests();
-        GameManager::isLevelComplate = GameManager::iscanshoot = false;
-        engine::LogBook::clear();
-        engine::LogBook::setEcho(false);
+        testing::resetGameStatics();
         engine_.addSubsystem(std::make_unique<engine::PrefsService>());
         input_ = &engine_.addSubsystem(std::make_unique<engine::ScriptedInput>());
         engine_.addSubsystem(std::make_unique<engine::PhysicsWorld>());

@@ -2,40 +2,25 @@
 // broken level file.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/scenes/level_file.h"
+#include "tests/game/game_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using game::testing::GameRun;
 
 // "bottle, shelf, ...": the object types the message lists.
 std::string objectTypes() {
     std::string out;
     for (std::string_view t : game::levelObjectTypes()) out += (out.empty() ? "" : ", ") + std::string(t);
     return out;
-}
-
-struct RunResult {
-    int exitCode = -1;
-    std::string err;
-    nlohmann::json dump;  // null when no dump was written
-};
-
-std::string slurp(const fs::path& file) {
-    std::ifstream in(file);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 // Level 1 opens behind the first-time help (four pages) and the level-info panel; the
@@ -55,12 +40,7 @@ class LevelRun : public ::testing::Test {
         ASSERT_NE(source, nullptr) << "VELMORA_SOURCE is not set";
         bin_ = bin;
         source_ = source;
-        // One folder per run: other builds' suites may run the same test at the same time.
-        dir_ = fs::temp_directory_path() /
-               ("velmora_level_run_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                "_" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = game::testing::freshTestFolder("velmora_level_run_");
     }
     void TearDown() override {
         if (!dir_.empty()) fs::remove_all(dir_);
@@ -81,21 +61,8 @@ class LevelRun : public ::testing::Test {
     }
 
     // Runs level 1 (build index 2) of `contentDir` with the script, on a fresh install.
-    RunResult run(const fs::path& contentDir, const std::string& script) {
-        std::ofstream(dir_ / "script.txt") << script;
-        const fs::path dump = dir_ / "dump.json", err = dir_ / "stderr.txt", data = dir_ / "data";
-        fs::remove(dump);
-        fs::remove_all(data);
-        const std::string cmd = "VELMORA_CONTENT='" + contentDir.string() + "' '" + bin_ +
-                                "' --headless --scene 2 --data-dir '" + data.string() + "' --script '" +
-                                (dir_ / "script.txt").string() + "' --dump-state '" + dump.string() + "' 2> '" +
-                                err.string() + "'";
-        RunResult r;
-        const int status = std::system(cmd.c_str());
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.err = slurp(err);
-        if (fs::exists(dump)) r.dump = nlohmann::json::parse(slurp(dump));
-        return r;
+    GameRun run(const fs::path& contentDir, const std::string& script) {
+        return game::testing::runGame(bin_, dir_, contentDir, 2, script);
     }
 
     std::string bin_;
@@ -114,7 +81,7 @@ TEST_F(LevelRun, ShotCostsOneBallExactlyOnePointThreeSecondsAfterTheBallCameToRe
         int lifeTotal;
     };
     for (const Case& c : {Case{1, 3}, Case{78, 3}, Case{79, 2}}) {
-        RunResult r =
+        GameRun r =
             run(still, std::string(kStartPlaying) + "shot 0 0\nframes " + std::to_string(c.framesAfterShot) + "\n");
         ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.dump["scene"], 2);
@@ -128,11 +95,11 @@ TEST_F(LevelRun, ShotCostsOneBallExactlyOnePointThreeSecondsAfterTheBallCameToRe
 // fades and is back in the slingshot, one ball fewer and every bottle standing.
 TEST_F(LevelRun, SoftShotRollsSettlesAndCostsOneBall) {
     const fs::path shot = content("shot");
-    RunResult flying = run(shot, std::string(kStartPlaying) + "shot -0.5 -0.3\nwait 0.5\n");
+    GameRun flying = run(shot, std::string(kStartPlaying) + "shot -0.5 -0.3\nwait 0.5\n");
     ASSERT_EQ(flying.exitCode, 0) << flying.err;
     EXPECT_EQ(flying.dump["counters"]["lifeTotal"], 3) << "still rolling";
 
-    RunResult settled = run(shot, std::string(kStartPlaying) + "shot -0.5 -0.3\nwait 8\n");
+    GameRun settled = run(shot, std::string(kStartPlaying) + "shot -0.5 -0.3\nwait 8\n");
     ASSERT_EQ(settled.exitCode, 0) << settled.err;
     EXPECT_EQ(settled.dump["scene"], 2);
     EXPECT_EQ(settled.dump["counters"]["lifeTotal"], 2);
@@ -142,7 +109,7 @@ TEST_F(LevelRun, SoftShotRollsSettlesAndCostsOneBall) {
 
 // Behind the closed panels a shot does nothing: the ball takes no input.
 TEST_F(LevelRun, ShotBehindTheLevelInfoPanelLaunchesNothing) {
-    RunResult r = run(content("still"), "frames 5\nshot -0.5 -0.3\nframes 100\n");
+    GameRun r = run(content("still"), "frames 5\nshot -0.5 -0.3\nframes 100\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.dump["counters"]["lifeTotal"], 3);
 }
@@ -166,7 +133,7 @@ TEST_F(LevelRun, BadLevelFileIsOneLineAndExitTwoWithNothingRun) {
     for (const Case& c : cases) {
         const fs::path dir = content("shot");
         std::ofstream(dir / "levels" / "level02.json") << c.level02;
-        RunResult r = run(dir, "frames 5\n");
+        GameRun r = run(dir, "frames 5\n");
         EXPECT_EQ(r.exitCode, 2) << c.name;
         EXPECT_EQ(r.err, "velmora: " + (dir / "levels" / "level02.json").string() + ": " + c.expected + "\n") << c.name;
         EXPECT_TRUE(r.dump.is_null()) << c.name << ": nothing ran, so nothing was dumped";

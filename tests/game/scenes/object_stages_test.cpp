@@ -16,7 +16,6 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/platform/prefs.h"
-#include "game/common/global_value.h"
 #include "game/common/pref_keys.h"
 #include "game/level/game_manager.h"
 #include "game/objects/balloon_hit.h"
@@ -30,6 +29,7 @@
 #include "game/scenes/level_file.h"
 #include "game/sling/enemy.h"
 #include "game/sling/tnt.h"
+#include "tests/game/game_rig.h"
 
 namespace game {
 namespace {
@@ -62,10 +62,7 @@ json objectsLevel() {
 class ObjectStagesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        GlobalValue::resetForTests();
-        GameManager::isLevelComplate = GameManager::iscanshoot = false;
-        engine::LogBook::clear();
-        engine::LogBook::setEcho(false);
+        testing::resetGameStatics();
         engine_.addSubsystem(std::make_unique<engine::PrefsService>());
         engine_.addSubsystem(std::make_unique<engine::PhysicsWorld>());
         installAssets(engine_);

@@ -8,44 +8,23 @@
 #include <memory>
 #include <string>
 
-#include "engine/audio/audio_device.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
 #include "engine/input/scripted_input.h"
 #include "engine/physics/circle_collider2d.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody2d.h"
-#include "engine/platform/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/audio/sound_m.h"
-#include "game/common/global_value.h"
-#include "game/common/pref_keys.h"
-#include "game/level/game_manager.h"
 #include "game/sling/game_controller.h"
 #include "game/sling/skull.h"
+#include "tests/game/game_rig.h"
 
 namespace game::testing {
 
 using engine::Vec2;
 using engine::Vec3;
-
-// A plain sprite of w x h pixels at 100 px per metre.
-inline void addTestSprite(const std::string& name, int w, int h) {
-    engine::Image image;
-    image.w = w;
-    image.h = h;
-    image.rgba.assign(static_cast<size_t>(w * h * 4), 255);
-    engine::SpriteLibrary::add(name, image, 100);
-}
-
-inline engine::PcmBuffer silence(float seconds) {
-    engine::PcmBuffer pcm;
-    pcm.samples.assign(static_cast<size_t>(seconds * pcm.sampleRate) * pcm.channels, 0);
-    return pcm;
-}
 
 class SlingRig : public ::testing::Test {
 public:
@@ -54,19 +33,12 @@ public:
     static constexpr float kPxPerMetre = 72;
 
     void SetUp() override {
-        GlobalValue::resetForTests();
-        GameManager::isLevelComplate = false;
-        GameManager::iscanshoot = false;
-        GameManager::ballhit = 0;
-        engine::LogBook::clear();
-        engine::LogBook::setEcho(false);
+        resetGameStatics();
         engine_.addSubsystem(std::make_unique<engine::PrefsService>());
         input_ = &engine_.addSubsystem(std::make_unique<engine::ScriptedInput>());
         world_ = &engine_.addSubsystem(std::make_unique<engine::PhysicsWorld>());
-        auto& audio = engine_.addSubsystem(std::make_unique<engine::AudioDevice>());
-        audio.open(/*silent=*/true);
         // Long clips: every effect after the first while one plays shows as an overflow.
-        for (const SoundMClip& c : soundMClips()) audio.library().add(c.clipName, silence(10));
+        addSilentAudio(engine_, silentClip(10));
         addTestSprite("test/dot", 10, 10);
         addTestSprite("test/touch", 360, 36);
         addTestSprite("test/ball", 60, 60);
@@ -151,18 +123,7 @@ public:
 
     // Effects played since start, by clip: the effect source plus one overflow per
     // effect that came while it was busy (the clips last 10 s).
-    int plays(const std::string& clip) {
-        SoundM* player = engine_.scene().findObjectOfType<SoundM>();
-        int n = player->aSource->isPlaying() && player->aSource->clip->name() == clip;
-        for (engine::GameObject* child : player->transform().children())
-            if (auto* s = child->getComponent<engine::AudioSource>(); s && s->clip->name() == clip) ++n;
-        return n;
-    }
-
-    void soundOn() {
-        engine::Prefs::SetString(keys::kFirstRun, keys::kFirstRunMarker);
-        engine::Prefs::SetInt(keys::kSound, 1);
-    }
+    int plays(const std::string& clip) { return effectPlays(engine_.scene(), clip); }
 
     engine::Engine engine_;
     engine::ScriptedInput* input_ = nullptr;
