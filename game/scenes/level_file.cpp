@@ -8,7 +8,6 @@
 #include <functional>
 #include <limits>
 #include <map>
-#include <regex>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -463,9 +462,10 @@ LevelDef readLevel(const json& doc, const std::string& source, int number) {
 // "parse error at line 3, column 5: syntax error while parsing ..." -> the part after
 // the position, which the message gives as line:column already.
 std::string syntaxDetail(const json::parse_error& e) {
-    std::string what = e.what();
-    static const std::regex kPrefix(R"(^.*?parse error( at line \d+, column \d+)?: )");
-    return std::regex_replace(what, kPrefix, "", std::regex_constants::format_first_only);
+    const std::string what = e.what();
+    const size_t error = what.find("parse error");
+    const size_t colon = error == std::string::npos ? error : what.find(": ", error);
+    return colon == std::string::npos ? what : what.substr(colon + 2);
 }
 
 std::pair<int, int> lineAndColumn(std::string_view text, size_t byte) {
@@ -508,10 +508,18 @@ LevelDef loadLevelFile(const std::filesystem::path& file) {
 }
 
 std::optional<int> levelNumberFromFileName(const std::string& fileName) {
-    static const std::regex kName(R"(level0*([1-9][0-9]{0,3})\.json)");
-    std::smatch m;
-    if (!std::regex_match(fileName, m, kName)) return std::nullopt;
-    return std::stoi(m[1].str());
+    // "level" + the number, zeros in front allowed, + ".json"; numbers 1 to 9999.
+    constexpr std::string_view kStart = "level", kEnd = ".json";
+    const std::string_view name = fileName;
+    if (name.size() <= kStart.size() + kEnd.size() || !name.starts_with(kStart) || !name.ends_with(kEnd))
+        return std::nullopt;
+    std::string_view digits = name.substr(kStart.size(), name.size() - kStart.size() - kEnd.size());
+    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+    digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
+    if (digits.empty() || digits.size() > 4) return std::nullopt;
+    int number = 0;
+    for (char c : digits) number = number * 10 + (c - '0');
+    return number;
 }
 
 std::vector<LevelDef> loadLevelFolder(const std::filesystem::path& folder) {

@@ -229,7 +229,9 @@ TEST(LevelFile, LevelNumberComesFromTheFileName) {
     };
     const std::vector<Case> cases = {{"level01.json", 1}, {"level7.json", 7},  {"level80.json", 80},
                                      {"level00.json", {}}, {"level1.txt", {}}, {"mylevel01.json", {}},
-                                     {"level01.json~", {}}};
+                                     {"level01.json~", {}}, {"level.json", {}},     {"level0080.json", 80},
+                                     {"level9999.json", 9999}, {"level10000.json", {}}, {"level-1.json", {}},
+                                     {"level 1.json", {}}};
     for (const Case& c : cases) EXPECT_EQ(levelNumberFromFileName(c.file), c.number) << c.file;
 }
 
