@@ -8,6 +8,7 @@
 #include "engine/platform/prefs.h"
 #include "engine/render/sprite.h"
 #include "engine/platform/ad_network.h"
+#include "engine/ui/back_key.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -84,6 +85,11 @@ void wire(GameObject& object, GameManager* gm, Action action) {
     });
 }
 
+// The phone's back key presses this button while a player could tap it.
+void answersBackKey(GameObject* button) {
+    if (button) button->addComponent<engine::ui::BackKey>();
+}
+
 // A round glossy icon button, named after its operation.
 GameObject* roundButton(GameObject& parent, const std::string& name, const std::string& icon, const Layout& at,
                         GameManager* gm, Action action) {
@@ -150,7 +156,7 @@ PopUp popUp(GameObject& canvas, const std::string& name, Vec2 size, const std::s
 
 // The close button at the card's top right corner.
 void closeButton(const PopUp& p, const std::string& name, GameManager* gm, Action action) {
-    roundButton(*p.card, name, "close", Layout::at({1, 0}, {26, -26}, {92, 92}), gm, action);
+    answersBackKey(roundButton(*p.card, name, "close", Layout::at({1, 0}, {26, -26}, {92, 92}), gm, action));
 }
 
 // A line of a card: a recessed well, then over it an icon, a word and the value. The
@@ -181,7 +187,10 @@ std::string fullTime(int seconds) {
 // the level number in untimed ones.
 void buildHud(GameObject& canvas, GameManager* gm, timer* clock, const LevelDef& level) {
     GameObject* hud = engine::ui::createUiObject(canvas, "Hud", Layout::fill());
-    roundButton(*hud, "OnLevelPause", "pause", Layout::at({0, 0}, {22, 16}, {96, 96}), gm, &GameManager::OnLevelPause);
+    // Back pauses a level in play; a panel over the level (info, clear, failure) covers
+    // the pause button and so keeps the key from it.
+    answersBackKey(
+        roundButton(*hud, "OnLevelPause", "pause", Layout::at({0, 0}, {22, 16}, {96, 96}), gm, &GameManager::OnLevelPause));
 
     auto counter = [&](const std::string& name, float x, const std::string& icon, const std::string& textName) {
         GameObject* pill = engine::ui::createUiObject(*hud, name, Layout::at({0, 0}, {x, 32}, {180, 60}));
@@ -230,8 +239,8 @@ void buildPause(GameObject& canvas, GameManager* gm) {
     PopUp p = popUp(canvas, "LevelPausepop", {520, 420}, "PauseTitle", "PAUSED");
     gm->LevelPausepop = p.panel;
     gm->LevelPausetxt = words(*p.card, "LevelPausetxt", "", Layout::at({0.5f, 0}, {0, 90}, {420, 60}), cardText(44, theme::kInk));
-    bigButton(*p.card, "Onreume", "green", "RESUME", "ui/icon_play", Layout::at({0.5f, 0}, {0, 170}, {330, 104}, {0.5f, 0}),
-              gm, &GameManager::Onreume);
+    answersBackKey(bigButton(*p.card, "Onreume", "green", "RESUME", "ui/icon_play",
+                             Layout::at({0.5f, 0}, {0, 170}, {330, 104}, {0.5f, 0}), gm, &GameManager::Onreume));
     roundButton(*p.card, "onRetry", "retry", Layout::at({0.5f, 1}, {-80, -34}, {110, 110}, {0.5f, 1}), gm, &GameManager::onRetry);
     roundButton(*p.card, "OnHome", "home", Layout::at({0.5f, 1}, {80, -34}, {110, 110}, {0.5f, 1}), gm, &GameManager::OnHome);
 }
@@ -359,8 +368,8 @@ void buildNoInternet(GameObject& canvas, GameManager* gm) {
     gm->InternetEror = p.panel;
     words(*p.card, "InternetErorText", "You are offline.\nCheck your connection and try again.",
           Layout::at({0.5f, 0}, {0, 96}, {460, 130}), cardText(32));
-    bigButton(*p.card, "OnCloseInternetError", "blue", "OK", "", Layout::at({0.5f, 1}, {0, -34}, {240, 100}, {0.5f, 1}), gm,
-              &GameManager::OnCloseInternetError);
+    answersBackKey(bigButton(*p.card, "OnCloseInternetError", "blue", "OK", "",
+                             Layout::at({0.5f, 1}, {0, -34}, {240, 100}, {0.5f, 1}), gm, &GameManager::OnCloseInternetError));
 }
 
 // The loading overlay of retry and next, over everything.

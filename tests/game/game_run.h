@@ -44,6 +44,21 @@ inline std::filesystem::path freshTestFolder(const std::string& prefix) {
     return dir;
 }
 
+// A content folder in `dir` holding one fixture level (a path under the source tree)
+// under the file name `levelFile`, and the shipped settings files beside it (menus,
+// store, services), which a run reads from the same folder.
+inline std::filesystem::path fixtureContent(const std::filesystem::path& dir, const std::filesystem::path& source,
+                                            const std::string& fixture, const std::string& levelFile) {
+    namespace fs = std::filesystem;
+    const fs::path content = dir / "content";
+    fs::create_directories(content / "levels");
+    fs::copy_file(source / fixture, content / "levels" / levelFile);
+    for (const auto& entry : fs::directory_iterator(source / "content"))
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            fs::copy_file(entry.path(), content / entry.path().filename());
+    return content;
+}
+
 // Runs `bin` headless from build index `scene` with `script`, the levels and settings of
 // `content`, and a data folder of its own that starts empty (a fresh install). The
 // script, the dump and the error output are kept in `dir`.

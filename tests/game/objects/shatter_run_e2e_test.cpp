@@ -31,14 +31,8 @@ class ShatterRun : public ::testing::Test {
             GTEST_SKIP() << "VELMORA_BIN is not a built game binary";
         bin_ = bin;
         dir_ = game::testing::freshTestFolder("velmora_shatter_run_");
-        // The fixture level, with the shipped settings files beside it (menus, store,
-        // services), which the run reads from the same content folder.
-        fs::create_directories(dir_ / "content" / "levels");
-        fs::copy_file(fs::path(source) / "tests/game/objects/shatter_run/levels/level02.json",
-                      dir_ / "content" / "levels" / "level02.json");
-        for (const auto& entry : fs::directory_iterator(fs::path(source) / "content"))
-            if (entry.is_regular_file() && entry.path().extension() == ".json")
-                fs::copy_file(entry.path(), dir_ / "content" / entry.path().filename());
+        game::testing::fixtureContent(dir_, source, "tests/game/objects/shatter_run/levels/level02.json",
+                                      "level02.json");
     }
     void TearDown() override {
         if (!dir_.empty()) fs::remove_all(dir_);
