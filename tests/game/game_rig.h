@@ -26,6 +26,17 @@ inline engine::PcmBuffer silentClip(float seconds) {
     return pcm;
 }
 
+// 1000 s of silence at 10 samples a second: small, and long enough that the effect
+// source stays busy for a whole case, so every later effect gets an overflow source of
+// its own and can be counted.
+inline engine::PcmBuffer longSilence() {
+    engine::PcmBuffer pcm;
+    pcm.sampleRate = 10;
+    pcm.channels = 1;
+    pcm.samples.assign(10000, 0);
+    return pcm;
+}
+
 // A plain white sprite of w x h pixels at 100 px per metre.
 inline void addTestSprite(const std::string& name, int w, int h) {
     engine::Image image;

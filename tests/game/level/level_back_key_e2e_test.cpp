@@ -2,7 +2,6 @@
 // and resumes it from the pause panel; behind the level's info panel it does nothing.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -27,14 +26,11 @@ class LevelBackKey : public ::testing::Test {
     void TearDown() override {
         if (!dir_.empty()) fs::remove_all(dir_);
     }
-    // Level 2 (build index 3) with `script`; the panels shown at the end.
-    nlohmann::json shownAfter(const std::string& script) {
+    // Level 2 (build index 3) with `script`.
+    game::testing::GameRun run(const std::string& script) {
         game::testing::GameRun r = game::testing::runGame(bin_, dir_, content_, 3, script);
         EXPECT_EQ(r.exitCode, 0) << r.err;
-        return r.dump.is_null() ? nlohmann::json::array() : r.dump["shown"];
-    }
-    static bool has(const nlohmann::json& shown, const std::string& name) {
-        return std::find(shown.begin(), shown.end(), name) != shown.end();
+        return r;
     }
     std::string bin_;
     fs::path dir_, content_;
@@ -52,9 +48,9 @@ TEST_F(LevelBackKey, PausesInPlayAndResumesFromThePausePanel) {
         {"pressed again", "frames 5\ntap Levelplay\nframes 5\nback\nframes 2\nback\nframes 2\n", false, false},
     };
     for (const Case& c : cases) {
-        const nlohmann::json shown = shownAfter(c.script);
-        EXPECT_EQ(has(shown, "Levelinfopop"), c.info) << c.what;
-        EXPECT_EQ(has(shown, "LevelPausepop"), c.paused) << c.what;
+        const game::testing::GameRun r = run(c.script);
+        EXPECT_EQ(r.shown("Levelinfopop"), c.info) << c.what;
+        EXPECT_EQ(r.shown("LevelPausepop"), c.paused) << c.what;
     }
 }
 

@@ -13,15 +13,15 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
-#include <vector>
+
+#include "tests/game/game_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using game::testing::GameRun;
 using nlohmann::json;
 
 // A new player's first start of level 1: the help pages, then the info panel's play.
@@ -38,36 +38,6 @@ const std::string kClearingShots =
 // the sling well within the wait.
 const std::string kMissedShot = "shot -0.5 -0.3\nwait 8\n";
 
-struct RunResult {
-    int exitCode = -1;
-    std::string err;
-    json dump;  // null when no dump was written
-
-    const json& prefs() const { return dump["prefs"]; }
-    bool shown(const std::string& name) const {
-        const json& list = dump["shown"];
-        return std::find(list.begin(), list.end(), name) != list.end();
-    }
-    std::string text(const std::string& name) const {
-        return dump["texts"].value(name, std::string("<none>"));
-    }
-    bool logged(const std::string& line) const {
-        const json& log = dump["log"];
-        return std::find(log.begin(), log.end(), line) != log.end();
-    }
-    long count(const std::string& line) const {
-        const json& log = dump["log"];
-        return std::count(log.begin(), log.end(), line);
-    }
-};
-
-std::string slurp(const fs::path& file) {
-    std::ifstream in(file);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class LevelPlayRun : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -76,11 +46,7 @@ class LevelPlayRun : public ::testing::Test {
         if (!bin || !fs::exists(bin)) GTEST_SKIP() << "VELMORA_BIN is not a built game binary";
         ASSERT_NE(source, nullptr) << "VELMORA_SOURCE names the source tree";
         bin_ = bin;
-        dir_ = fs::temp_directory_path() /
-               ("velmora_level_play_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = game::testing::freshTestFolder("velmora_level_play_");
         // The game's own content, with the level 1 these runs know.
         fs::copy(fs::path(source) / "content", dir_ / "content", fs::copy_options::recursive);
         fs::copy_file(fs::path(source) / "tests/game/level/e2e_levels/level01.json",
@@ -92,21 +58,12 @@ class LevelPlayRun : public ::testing::Test {
 
     fs::path data() const { return dir_ / "data"; }
 
-    RunResult run(const std::string& script, int scene = 2, const std::string& options = {}) {
-        std::ofstream(dir_ / "script.txt") << script;
-        const fs::path dump = dir_ / "dump.json", err = dir_ / "stderr.txt";
-        fs::remove(dump);
-        const std::string cmd = "VELMORA_CONTENT='" + (dir_ / "content").string() + "' '" + bin_ +
-                                "' --headless --scene " + std::to_string(scene) + " --data-dir '" +
-                                data().string() + "' --script '" + (dir_ / "script.txt").string() +
-                                "' --dump-state '" + dump.string() + "' " + options + " 2> '" + err.string() +
-                                "'";
-        RunResult r;
-        const int status = std::system(cmd.c_str());
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.err = slurp(err);
-        if (fs::exists(dump)) r.dump = json::parse(slurp(dump));
-        return r;
+    // A run on a fresh install, or (`keepData`) on the one the last run left.
+    GameRun run(const std::string& script, int scene = 2, const std::string& options = {},
+                bool keepData = false) {
+        return game::testing::runGame(
+            bin_, dir_, script,
+            {.scene = scene, .content = dir_ / "content", .options = options, .keepData = keepData});
     }
 
     std::string bin_;
@@ -115,7 +72,7 @@ class LevelPlayRun : public ::testing::Test {
 
 TEST_F(LevelPlayRun, ClearingLevelOneOnAFreshStore) {
     // The clear panel comes 0.31 s after the last bottle; the stars 0.45 s apart after it.
-    RunResult r = run(kThroughHelpAndInfo + kClearingShots + "wait 2\n");
+    GameRun r = run(kThroughHelpAndInfo + kClearingShots + "wait 2\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.dump["counters"]["BottleTotal"], 0);
     EXPECT_EQ(r.dump["counters"]["lifeTotal"], 2);
@@ -148,7 +105,7 @@ TEST_F(LevelPlayRun, ClearingLevelOneOnAFreshStore) {
 // level with its panel, and there is no way back into play but retry and home.
 TEST_F(LevelPlayRun, FailingALevelAndDecliningTheOffer) {
     const std::string outOfBalls = kThroughHelpAndInfo + kMissedShot + kMissedShot + kMissedShot;
-    RunResult offer = run(outOfBalls);
+    GameRun offer = run(outOfBalls);
     ASSERT_EQ(offer.exitCode, 0) << offer.err;
     EXPECT_EQ(offer.dump["counters"]["lifeTotal"], 0);
     EXPECT_EQ(offer.dump["counters"]["BottleTotal"], 3);
@@ -157,8 +114,7 @@ TEST_F(LevelPlayRun, FailingALevelAndDecliningTheOffer) {
     EXPECT_FALSE(offer.shown("LevelFail"));
     EXPECT_TRUE(offer.shown("AdBanner"));
 
-    fs::remove_all(data());
-    RunResult failed = run(outOfBalls + "tap Onclose\nframes 30\n");
+    GameRun failed = run(outOfBalls + "tap Onclose\nframes 30\n");
     ASSERT_EQ(failed.exitCode, 0) << failed.err;
     EXPECT_TRUE(failed.shown("LevelFail"));
     EXPECT_EQ(failed.text("LevelFailtxt"), "LEVEL 1");
@@ -180,7 +136,7 @@ TEST_F(LevelPlayRun, AWatchedVideoPaysForTheContinue) {
                                "tap AdClose\n"
                                "wait 1\n"  // the coins-received notice, 0.7 s
                                "tap OoContinueGame\nframes 2\n";
-    RunResult r = run(script);
+    GameRun r = run(script);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.count("Gamevideo"), 1);
     EXPECT_TRUE(r.logged("HandleRewardBasedVideoClosed event received"));
@@ -200,7 +156,7 @@ TEST_F(LevelPlayRun, AWatchedVideoPaysForTheContinue) {
 TEST_F(LevelPlayRun, NoNetworkOrNoAds) {
     const std::string outOfBalls = kThroughHelpAndInfo + kMissedShot + kMissedShot + kMissedShot;
 
-    RunResult offline = run(outOfBalls + "tap OoContinueGame\nframes 2\n", 2, "--offline");
+    GameRun offline = run(outOfBalls + "tap OoContinueGame\nframes 2\n", 2, "--offline");
     ASSERT_EQ(offline.exitCode, 0) << offline.err;
     EXPECT_TRUE(offline.shown("InternetEror"));
     EXPECT_FALSE(offline.shown("LevelContinue"));
@@ -208,16 +164,14 @@ TEST_F(LevelPlayRun, NoNetworkOrNoAds) {
     EXPECT_TRUE(offline.logged(
         "HandleRewardBasedVideoFailedToLoad event received with message: network unreachable"));
 
-    fs::remove_all(data());
     // The network lost during play, as a script's "online 0" loses it.
-    RunResult back =
+    GameRun back =
         run(outOfBalls + "online 0\ntap OoContinueGame\nframes 2\ntap OnCloseInternetError\nframes 2\n");
     ASSERT_EQ(back.exitCode, 0) << back.err;
     EXPECT_TRUE(back.shown("LevelContinue"));
     EXPECT_FALSE(back.shown("InternetEror"));
 
-    fs::remove_all(data());
-    RunResult noFill =
+    GameRun noFill =
         run(outOfBalls + "tap OoContinueGame\nframes 2\ntap OnWatchads\nwait 6\n", 2, "--ads nofill");
     ASSERT_EQ(noFill.exitCode, 0) << noFill.err;
     EXPECT_TRUE(noFill.shown("Getcoinspop"));
@@ -232,16 +186,16 @@ TEST_F(LevelPlayRun, NoNetworkOrNoAds) {
 // A player who loses the store and signs in again gets the level back.
 TEST_F(LevelPlayRun, TheLeaderboardBringsProgressBackAfterTheStoreIsLost) {
     // A new player is greeted with the daily gift first.
-    RunResult cleared = run("wait 1\ntap CollectReward\nwait 4\ntap OnPlayLast\nwait 1\n" +
-                                kThroughHelpAndInfo + kClearingShots + "wait 1\n",
-                            0);
+    GameRun cleared = run("wait 1\ntap CollectReward\nwait 4\ntap OnPlayLast\nwait 1\n" +
+                              kThroughHelpAndInfo + kClearingShots + "wait 1\n",
+                          0);
     ASSERT_EQ(cleared.exitCode, 0) << cleared.err;
     ASSERT_EQ(cleared.dump["scene"], 2);
     ASSERT_EQ(cleared.prefs()["levelReached"], 2);
     ASSERT_TRUE(fs::exists(data() / "services.json"));
 
     fs::remove(data() / "prefs.json");
-    RunResult restored = run("wait 2\n", 0);
+    GameRun restored = run("wait 2\n", 0, {}, /*keepData=*/true);
     ASSERT_EQ(restored.exitCode, 0) << restored.err;
     EXPECT_EQ(restored.prefs()["levelReached"], 2);
     EXPECT_TRUE(restored.logged("2")) << "the restore logs the value it raised to";

@@ -47,6 +47,7 @@
 #include "game/services/install_services.h"
 #include "game/sling/game_controller.h"
 #include "game/sling/skull.h"
+#include "tests/game/game_rig.h"
 
 namespace game::testing {
 
@@ -109,12 +110,7 @@ protected:
     static constexpr float kFrame = 1.f / 60.f;
 
     void SetUp() override {
-        GlobalValue::resetForTests();
-        GameManager::isLevelComplate = false;
-        GameManager::iscanshoot = false;
-        GameManager::ballhit = 0;
-        engine::LogBook::clear();
-        engine::LogBook::setEcho(false);
+        resetGameStatics();
         engine_.addSubsystem(std::make_unique<engine::PrefsService>());
         input = &engine_.addSubsystem(std::make_unique<engine::ScriptedInput>());
         platform = &engine_.addSubsystem(
@@ -123,11 +119,9 @@ protected:
         services = &engine_.addSubsystem(std::make_unique<engine::GameServices>(engine_));
         world = &engine_.addSubsystem(std::make_unique<engine::PhysicsWorld>());
         ui = &engine_.addSubsystem(std::make_unique<engine::ui::UiSystem>());
-        auto& audio = engine_.addSubsystem(std::make_unique<engine::AudioDevice>());
-        audio.open(/*silent=*/true);
-        for (const SoundMClip& c : soundMClips()) audio.library().add(c.clipName, longSilence());
-        addSprite("test/ball", 60, 60);
-        addSprite("test/touch", 360, 36);
+        addSilentAudio(engine_, longSilence());
+        addTestSprite("test/ball", 60, 60);
+        addTestSprite("test/touch", 360, 36);
         engine_.resources().add({"follow", [](engine::GameObject&) {}});
         engine_.scenes().set(0, "home", [](engine::Scene&) {});
         engine_.scenes().set(1, "map", [](engine::Scene&) {});
@@ -172,13 +166,7 @@ protected:
     }
     std::string text(const std::string& name) { return object(name)->getComponent<engine::ui::Text>()->text(); }
     // Every effect played since the level started, for one clip (see longSilence).
-    int plays(const std::string& clip) {
-        SoundM* player = engine_.scene().findObjectOfType<SoundM>();
-        int n = player->aSource->isPlaying() && player->aSource->clip->name() == clip;
-        for (engine::GameObject* child : player->transform().children())
-            if (auto* src = child->getComponent<engine::AudioSource>(); src && src->clip->name() == clip) ++n;
-        return n;
-    }
+    int plays(const std::string& clip) { return effectPlays(engine_.scene(), clip); }
     int coins() { return Prefs::GetInt(keys::kCoins, 0); }
     // OnLevelClear reports the score on every entry, so the reports count the entries.
     int clearEntries() { return static_cast<int>(services->scoreReports().size()); }
@@ -206,22 +194,6 @@ protected:
     std::vector<engine::GameObject*> starObjects;
 
 private:
-    // 1000 s at 10 samples a second: the effect source stays busy for the whole case,
-    // so every later effect gets an overflow source of its own and can be counted.
-    static engine::PcmBuffer longSilence() {
-        engine::PcmBuffer pcm;
-        pcm.sampleRate = 10;
-        pcm.channels = 1;
-        pcm.samples.assign(10000, 0);
-        return pcm;
-    }
-    static void addSprite(const std::string& name, int w, int h) {
-        engine::Image image;
-        image.w = w;
-        image.h = h;
-        image.rgba.assign(static_cast<size_t>(w * h * 4), 255);
-        engine::SpriteLibrary::add(name, image, 100);
-    }
     static ServicesConfig servicesConfig() {
         ServicesConfig c;
         c.bannerId = "test/banner";

@@ -2,16 +2,12 @@
 // front and nothing under it; a pop-up with no close of its own keeps the key from the
 // screen it covers; on the level map it leaves behind the loading overlay. Once in
 // process for every pop-up, and once through the game binary with a script.
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 
-#include <nlohmann/json.hpp>
-
+#include "tests/game/game_run.h"
 #include "tests/game/menus/menus_rig.h"
 
 namespace game::testing {
@@ -151,49 +147,35 @@ TEST_F(BackKeyScreens, WhileALevelLoadsOnTheMapTheKeyDoesNothing) {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& file) {
-    std::ifstream in(file);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // A player opens settings, then the store over the home screen, and backs out of both
 // with the key; then the map, and backs out of it too.
 TEST(BackKeyRun, BacksOutOfSettingsTheStoreAndTheMap) {
     const char* bin = std::getenv("VELMORA_BIN");
     if (!bin || !fs::exists(bin)) GTEST_SKIP() << "VELMORA_BIN is not a built game binary";
-    const fs::path dir = fs::temp_directory_path() / "velmora_back_key_run";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::ofstream(dir / "script.txt") << "frames 5\n"
-                                         "tap CollectReward\n"  // a new player's gift is up first
-                                         "wait 3\n"
-                                         "tap OnSetting\n"
-                                         "frames 2\n"
-                                         "back\n"
-                                         "frames 2\n"
-                                         "tap Onstore\n"  // only reachable with settings closed
-                                         "frames 2\n"
-                                         "back\n"
-                                         "frames 2\n"
-                                         "tap OnAllLevels\n"  // only reachable with the store closed
-                                         "wait 1\n"
-                                         "back\n"
-                                         "wait 1\n";
-    const fs::path dump = dir / "dump.json", err = dir / "stderr.txt";
-    const std::string cmd = "'" + std::string(bin) + "' --headless --data-dir '" + (dir / "data").string() +
-                            "' --script '" + (dir / "script.txt").string() + "' --dump-state '" + dump.string() +
-                            "' 2> '" + err.string() + "'";
-    const int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << slurp(err);
-    const nlohmann::json d = nlohmann::json::parse(slurp(dump));
-    EXPECT_EQ(d["scene"], 0) << "back on the home screen";
-    const auto& shownNow = d["shown"];
-    for (const char* panel : {"Settinpop", "Store", "LoadingCanvas"})
-        EXPECT_EQ(std::find(shownNow.begin(), shownNow.end(), panel), shownNow.end()) << panel;
-    EXPECT_NE(std::find(shownNow.begin(), shownNow.end(), "OnPlayLast"), shownNow.end()) << "the home panel";
-    EXPECT_TRUE(d["errors"].empty()) << d["errors"].dump();
+    const fs::path dir = freshTestFolder("velmora_back_key_run_");
+    const GameRun r = runGame(bin, dir,
+                              "frames 5\n"
+                              "tap CollectReward\n"  // a new player's gift is up first
+                              "wait 3\n"
+                              "tap OnSetting\n"
+                              "frames 2\n"
+                              "back\n"
+                              "frames 2\n"
+                              "tap Onstore\n"  // only reachable with settings closed
+                              "frames 2\n"
+                              "back\n"
+                              "frames 2\n"
+                              "tap OnAllLevels\n"  // only reachable with the store closed
+                              "wait 1\n"
+                              "back\n"
+                              "wait 1\n",
+                              {});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_TRUE(r.dump.is_object()) << "no state dumped";
+    EXPECT_EQ(r.dump["scene"], 0) << "back on the home screen";
+    for (const char* panel : {"Settinpop", "Store", "LoadingCanvas"}) EXPECT_FALSE(r.shown(panel)) << panel;
+    EXPECT_TRUE(r.shown("OnPlayLast")) << "the home panel";
+    EXPECT_TRUE(r.dump["errors"].empty()) << r.dump["errors"].dump();
     fs::remove_all(dir);
 }
 

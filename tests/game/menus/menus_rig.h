@@ -38,6 +38,7 @@
 #include "game/menus/store_manager.h"
 #include "game/scenes/home_scene.h"
 #include "game/scenes/map_scene.h"
+#include "tests/game/game_rig.h"
 
 namespace game::testing {
 
@@ -74,9 +75,7 @@ protected:
         services = &engine_.addSubsystem(std::make_unique<engine::GameServices>(engine_));
         services->setCatalogue({{{"leaderboard_velmora", "lb", "Levels"}}, {{"proficent", "a1", "Proficient", "d"}}});
         engine_.addSubsystem(std::make_unique<engine::ui::UiSystem>());
-        auto& audio = engine_.addSubsystem(std::make_unique<engine::AudioDevice>());
-        audio.open(/*silent=*/true);
-        for (const SoundMClip& c : soundMClips()) audio.library().add(c.clipName, longSilence());
+        addSilentAudio(engine_, longSilence());
         engine_.scenes().set(0, "Home", [this](engine::Scene& s) { buildHomeScene(s, store, menus); });
         engine_.scenes().set(1, "LevelMap", [](engine::Scene& s) { buildMapScene(s); });
         for (int n = 1; n <= kMapLevels; ++n)
@@ -161,15 +160,6 @@ protected:
     engine::ScriptedInput* input = nullptr;
     engine::Platform* platform = nullptr;
     engine::GameServices* services = nullptr;
-
-private:
-    static engine::PcmBuffer longSilence() {
-        engine::PcmBuffer pcm;
-        pcm.sampleRate = 10;
-        pcm.channels = 1;
-        pcm.samples.assign(10000, 0);
-        return pcm;
-    }
 };
 
 }  // namespace game::testing

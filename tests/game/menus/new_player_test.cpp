@@ -6,8 +6,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -26,6 +24,7 @@
 #include "game/menus/menu_content.h"
 #include "game/menus/packed_date_time.h"
 #include "game/scenes/game_content.h"
+#include "tests/game/game_run.h"
 
 namespace game {
 namespace {
@@ -100,22 +99,13 @@ TEST_F(NewPlayerInProcess, TheBallBoughtInTheStoreIsTheBallInTheLevel) {
 
 // --- through the game binary ------------------------------------------------------
 
-std::string slurp(const fs::path& file) {
-    std::ifstream in(file);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class NewPlayerRun : public ::testing::Test {
 protected:
     void SetUp() override {
         const char* bin = std::getenv("VELMORA_BIN");
         if (!bin || !fs::exists(bin)) GTEST_SKIP() << "VELMORA_BIN is not a built game binary";
         bin_ = bin;
-        dir_ = fs::temp_directory_path() / "velmora_new_player_run";
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = testing::freshTestFolder("velmora_new_player_");
     }
     void TearDown() override {
         if (!dir_.empty()) fs::remove_all(dir_);
@@ -128,32 +118,29 @@ protected:
 TEST_F(NewPlayerRun, GiftStoreBuyChooseMapLevelOne) {
     const StoreBall ball = cheapestShippedBall();
     const std::string b = std::to_string(ball.ball);
-    std::ofstream(dir_ / "script.txt") << "frames 5\n"
-                                          "tap CollectReward\n"
-                                          "wait 3\n"
-                                          "tap Onstore\n"
-                                          "frames 2\n"
-                                          "tap " << b << "\n"     // buy: chosen at once
-                                          "frames 2\n"
-                                          "tap 1\n"               // choose the first ball again
-                                          "frames 2\n"
-                                          "tap " << b << "\n"     // and back to the new one
-                                          "frames 2\n"
-                                          "tap OnBack\n"
-                                          "frames 2\n"
-                                          "tap OnAllLevels\n"
-                                          "wait 1\n"
-                                          "tap 1\n"
-                                          "wait 2\n";
-    const fs::path dump = dir_ / "dump.json", err = dir_ / "stderr.txt";
-    const std::string cmd = "'" + bin_ + "' --headless --data-dir '" + (dir_ / "data").string() + "' --script '" +
-                            (dir_ / "script.txt").string() + "' --dump-state '" + dump.string() + "' 2> '" +
-                            err.string() + "'";
+    const std::string script = "frames 5\n"
+                               "tap CollectReward\n"
+                               "wait 3\n"
+                               "tap Onstore\n"
+                               "frames 2\n"
+                               "tap " + b + "\n"  // buy: chosen at once
+                               "frames 2\n"
+                               "tap 1\n"  // choose the first ball again
+                               "frames 2\n"
+                               "tap " + b + "\n"  // and back to the new one
+                               "frames 2\n"
+                               "tap OnBack\n"
+                               "frames 2\n"
+                               "tap OnAllLevels\n"
+                               "wait 1\n"
+                               "tap 1\n"
+                               "wait 2\n";
     const int64_t before = systemClock().utcNowTicks();
-    const int status = std::system(cmd.c_str());
+    const testing::GameRun r = testing::runGame(bin_, dir_, script, {});
     const int64_t after = systemClock().utcNowTicks();
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << slurp(err);
-    const nlohmann::json d = nlohmann::json::parse(slurp(dump));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_TRUE(r.dump.is_object()) << "no state dumped";
+    const nlohmann::json& d = r.dump;
 
     EXPECT_EQ(d["scene"], 2) << "level 1";
     const nlohmann::json& prefs = d["prefs"];
@@ -171,7 +158,7 @@ TEST_F(NewPlayerRun, GiftStoreBuyChooseMapLevelOne) {
     EXPECT_GE(utc, before + 6 * kTicksPerHour);
     EXPECT_LE(utc, after + 6 * kTicksPerHour);
     // Neither panel of a shortfall was ever needed.
-    for (const auto& line : d["log"]) EXPECT_NE(line, "Not Enough Coins..");
+    EXPECT_FALSE(r.logged("Not Enough Coins.."));
 }
 
 }  // namespace

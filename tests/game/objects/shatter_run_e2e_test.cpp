@@ -68,10 +68,10 @@ TEST_F(ShatterRun, OneShotKnocksB3OntoTheBreakerAndOneBottleIsCountedOff) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.dump["scene"], 3);
     EXPECT_EQ(r.dump["counters"]["BottleTotal"], 1);
-    EXPECT_EQ(r.dump["texts"]["BottleTxt"], "1");
+    EXPECT_EQ(r.text("BottleTxt"), "1");
     EXPECT_EQ(r.dump["counters"]["lifeTotal"], 3) << "the ball is still rolling";
     EXPECT_EQ(r.dump["counters"]["GameOver"], false);
-    for (const auto& line : r.dump["log"]) EXPECT_NE(line, "Level is Complate") << "B1 is still up";
+    EXPECT_FALSE(r.logged("Level is Complate")) << "B1 is still up";
     const std::string png = slurp(shot);
     ASSERT_GT(png.size(), 8u);
     EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
