@@ -150,6 +150,7 @@ private:
     void decideOutcome();
     void decideTimed(int balls, int bottles);
     void offerAgain();
+    bool buyContinue(const Panel& offer);
     void dropAimInProgress();
     void ignoreHoleBottleContacts();
     bool anyPanelShown() const;

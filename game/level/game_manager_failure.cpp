@@ -68,26 +68,23 @@ void GameManager::OnLevelFaildTimer() {
     setText(LevelcontinuesTimeTxt, "LEVEL " + std::to_string(levelNumber()));
 }
 
-void GameManager::OoContinueGame() {
-    GameController* gc = controller();
+// A continue bought from `offer`: the coins paid, the offer closed and play on. Short
+// of coins, the get-coins offer takes its place when the network is up, and the
+// no-internet notice when it is not. True when the continue was bought.
+bool GameManager::buyContinue(const Panel& offer) {
     if (coins() >= kContinuePrice) {
         playEffect(scene(), &SoundM::onButtonBuy);
-        if (gc) {
-            gc->lifeTotal += kContinueBalls;
-            engine::Log("Ball" + std::to_string(gc->lifeTotal));
-        }
         addCoins(-kContinuePrice);
         AdsCotroller::HideAds();
-        setShown(LevelContinue, false);
+        setShown(offer, false);
         iscanshoot = false;
-        if (gc) gc->GameOver = false;
-        // A timed level goes on from where its countdown stopped; an untimed level's
-        // countdown is hidden and disabled, so nothing shows.
-        if (countdown_) countdown_->startTimer(countdown_->timeLeft);
-    } else if (internetReachable()) {
+        if (GameController* gc = controller()) gc->GameOver = false;
+        return true;
+    }
+    if (internetReachable()) {
         playEffect(scene(), &SoundM::onButtonTap);
         setShown(Getcoinspop, true);
-        setShown(LevelContinue, false);
+        setShown(offer, false);
     } else {
         playEffect(scene(), &SoundM::onError);
         setShown(InternetEror, true);
@@ -96,34 +93,27 @@ void GameManager::OoContinueGame() {
         else if (isShown(LevelContinue))
             setShown(LevelContinue, false);
     }
+    return false;
+}
+
+void GameManager::OoContinueGame() {
+    if (buyContinue(LevelContinue)) {
+        if (GameController* gc = controller()) {
+            gc->lifeTotal += kContinueBalls;
+            engine::Log("Ball" + std::to_string(gc->lifeTotal));
+        }
+        // A timed level goes on from where its countdown stopped; an untimed level's
+        // countdown is hidden and disabled, so nothing shows.
+        if (countdown_) countdown_->startTimer(countdown_->timeLeft);
+    }
     cc = 0;
     StopAllCoroutines();
 }
 
 void GameManager::OnContinueTimer() {
-    GameController* gc = controller();
-    if (coins() >= kContinuePrice) {
-        playEffect(scene(), &SoundM::onButtonBuy);
-        addCoins(-kContinuePrice);
-        AdsCotroller::HideAds();
-        setShown(LevelContinueTime, false);
-        iscanshoot = false;
-        if (gc) gc->GameOver = false;
-        if (countdown_) {
-            countdown_->startTimer(kContinueSeconds);
-            countdown_->stop = false;
-        }
-    } else if (internetReachable()) {
-        playEffect(scene(), &SoundM::onButtonTap);
-        setShown(Getcoinspop, true);
-        setShown(LevelContinueTime, false);
-    } else {
-        playEffect(scene(), &SoundM::onError);
-        setShown(InternetEror, true);
-        if (isShown(LevelContinueTime))
-            setShown(LevelContinueTime, false);
-        else if (isShown(LevelContinue))
-            setShown(LevelContinue, false);
+    if (buyContinue(LevelContinueTime) && countdown_) {
+        countdown_->startTimer(kContinueSeconds);
+        countdown_->stop = false;
     }
     cc = 0;
     StopAllCoroutines();
