@@ -1,26 +1,21 @@
 #include "game/menus/menu_content.h"
 
-#include <fstream>
 #include <limits>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "game/art/game_art.h"
+#include "game/common/content_file.h"
 
 namespace game {
 namespace {
 
 using nlohmann::json;
 
-class Reader {
+class Reader : public ContentReader<MenuContentError> {
 public:
-    explicit Reader(std::string source) : source_(std::move(source)) {}
-
-    [[noreturn]] void fail(const std::string& place, const std::string& problem) const {
-        throw MenuContentError(source_ + ": " + (place.empty() ? "" : place + ": ") + problem);
-    }
+    using ContentReader::ContentReader;
 
     json parse(std::string_view text) const {
         try {
@@ -33,7 +28,7 @@ public:
     const json& member(const json& object, const std::string& place, const std::string& name) const {
         if (!object.is_object()) fail(place, "expected an object, found " + shown(object));
         auto it = object.find(name);
-        if (it == object.end()) fail(join(place, name), "missing");
+        if (it == object.end()) fail(memberPlace(place, name), "missing");
         return *it;
     }
 
@@ -50,16 +45,10 @@ public:
         fail(place, "expected a whole number " + range + ", found " + shown(value));
     }
 
-    static std::string join(const std::string& place, const std::string& name) {
-        return place.empty() ? name : place + "." + name;
-    }
     static std::string shown(const json& value) {
         std::string s = value.dump();
         return s.size() > 40 ? s.substr(0, 37) + "..." : s;
     }
-
-private:
-    std::string source_;
 };
 
 StoreBall readBall(const Reader& r, const json& entry, const std::string& place, std::set<int>& seen) {
@@ -68,14 +57,6 @@ StoreBall readBall(const Reader& r, const json& entry, const std::string& place,
     if (!seen.insert(b.ball).second) r.fail(place + ".ball", "ball " + std::to_string(b.ball) + " is on sale twice");
     b.price = r.wholeNumber(r.member(entry, place, "price"), place + ".price", 0, std::numeric_limits<int>::max());
     return b;
-}
-
-std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw MenuContentError(file.string() + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 }  // namespace
@@ -119,8 +100,12 @@ MenusContent parseMenusContent(std::string_view text, const std::string& source)
     return c;
 }
 
-StoreContent loadStoreContent(const std::filesystem::path& file) { return parseStoreContent(readFile(file), file.string()); }
+StoreContent loadStoreContent(const std::filesystem::path& file) {
+    return parseStoreContent(readContentFile<MenuContentError>(file), file.string());
+}
 
-MenusContent loadMenusContent(const std::filesystem::path& file) { return parseMenusContent(readFile(file), file.string()); }
+MenusContent loadMenusContent(const std::filesystem::path& file) {
+    return parseMenusContent(readContentFile<MenuContentError>(file), file.string());
+}
 
 }  // namespace game

@@ -4,7 +4,6 @@
 #include <array>
 #include <climits>
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <map>
@@ -13,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/art/game_art.h"
+#include "game/common/content_file.h"
 
 namespace game {
 namespace {
@@ -69,9 +69,7 @@ public:
                 fail(path(key), "unknown field of " + what_ + " (its fields: " + joined(known) + ")");
     }
 
-    std::string path(std::string_view key) const {
-        return where_.empty() ? std::string(key) : where_ + "." + std::string(key);
-    }
+    std::string path(std::string_view key) const { return memberPlace(where_, key); }
     bool has(std::string_view key) const { return obj_.contains(key); }
 
     float num(std::string_view key) const { return asNumber(key, need(key)); }
@@ -459,27 +457,6 @@ LevelDef readLevel(const json& doc, const std::string& source, int number) {
     return level;
 }
 
-// "parse error at line 3, column 5: syntax error while parsing ..." -> the part after
-// the position, which the message gives as line:column already.
-std::string syntaxDetail(const json::parse_error& e) {
-    const std::string what = e.what();
-    const size_t error = what.find("parse error");
-    const size_t colon = error == std::string::npos ? error : what.find(": ", error);
-    return colon == std::string::npos ? what : what.substr(colon + 2);
-}
-
-std::pair<int, int> lineAndColumn(std::string_view text, size_t byte) {
-    int line = 1, column = 1;
-    for (size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return {line, column};
-}
 
 }  // namespace
 
@@ -488,23 +465,19 @@ LevelDef parseLevel(std::string_view text, const std::string& source, int number
     try {
         doc = json::parse(text);
     } catch (const json::parse_error& e) {
-        auto [line, column] = lineAndColumn(text, e.byte);
-        throw LevelFileError(source + ":" + std::to_string(line) + ":" + std::to_string(column) +
-                             ": JSON syntax error: " + syntaxDetail(e));
+        throw LevelFileError(source + ":" + lineAndColumn(text, e.byte) +
+                             ": JSON syntax error: " + syntaxErrorDetail(e.what()));
     }
     try {
         return readLevel(doc, source, number);
     } catch (const Problem& p) {
-        throw LevelFileError(source + ": " + (p.where.empty() ? "" : p.where + ": ") + p.what);
+        throw LevelFileError(contentProblem(source, p.where, p.what));
     }
 }
 
 LevelDef loadLevelFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw LevelFileError(file.string() + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseLevel(text.str(), file.string(), levelNumberFromFileName(file.filename().string()).value_or(0));
+    return parseLevel(readContentFile<LevelFileError>(file), file.string(),
+                      levelNumberFromFileName(file.filename().string()).value_or(0));
 }
 
 std::optional<int> levelNumberFromFileName(const std::string& fileName) {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/atomic_file.h"
+#include "game/common/content_file.h"
 
 namespace game {
 namespace {
@@ -16,13 +17,9 @@ using nlohmann::json;
 
 // Walks the document, naming every place it looks at ("gameServices.achievements[2].id")
 // so that an error says exactly where the file is wrong.
-class Reader {
+class Reader : public ContentReader<ServicesConfigError> {
 public:
-    explicit Reader(std::string source) : source_(std::move(source)) {}
-
-    [[noreturn]] void fail(const std::string& where, const std::string& what) const {
-        throw ServicesConfigError(source_ + ": " + where + ": " + what);
-    }
+    using ContentReader::ContentReader;
 
     const json& object(const json& parent, const std::string& key, const std::string& where) const {
         const json& j = member(parent, key, where);
@@ -46,7 +43,7 @@ public:
     void onlyMembers(const json& object, std::initializer_list<const char*> known, const std::string& where) const {
         for (const auto& [key, value] : object.items())
             if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; }))
-                fail(where.empty() ? key : where + "." + key, "unknown member");
+                fail(memberPlace(where, key), "unknown member");
     }
 
 private:
@@ -55,25 +52,10 @@ private:
         if (it == parent.end()) fail(where, "missing");
         return *it;
     }
-
-    std::string source_;
 };
 
 bool isHexDeviceId(const std::string& id) {
     return id.size() == 32 && std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isxdigit(c); });
-}
-
-std::string lineAndColumn(std::string_view text, size_t byte) {
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return std::to_string(line) + ":" + std::to_string(column);
 }
 
 template <class Entry>
@@ -130,13 +112,11 @@ ServicesConfig parseServicesConfig(std::string_view text, const std::string& sou
     try {
         doc = json::parse(text);
     } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        auto colon = what.rfind(": ");
         throw ServicesConfigError(source + ":" + lineAndColumn(text, e.byte) + ": JSON syntax error: " +
-                                  (colon == std::string::npos ? what : what.substr(colon + 2)));
+                                  syntaxErrorDetail(e.what()));
     }
     Reader r(source);
-    if (!doc.is_object()) throw ServicesConfigError(source + ": expected an object at the top");
+    if (!doc.is_object()) r.fail("", "expected an object at the top");
     r.onlyMembers(doc, {"ads", "gameServices"}, "");
     ServicesConfig out;
     readAds(r, doc, out);
