@@ -28,6 +28,16 @@ Button* topmostBackKeyIn(const Scene& scene, GameObject& o) {
 
 }  // namespace
 
+GameObject& pressedByBackKey(GameObject& button) {
+    if (!button.getComponent<BackKey>()) button.addComponent<BackKey>();
+    return button;
+}
+
+Button* pressedByBackKey(Button* button) {
+    if (button) pressedByBackKey(button->gameObject());
+    return button;
+}
+
 Button* backKeyButton(const Scene& scene) {
     for (Canvas* c : std::views::reverse(Canvas::rootsInDrawOrder(scene)))
         if (Button* b = topmostBackKeyIn(scene, c->gameObject())) return b;

@@ -12,6 +12,7 @@
 #include "engine/core/component.h"
 
 namespace engine {
+class GameObject;
 class Scene;
 }
 
@@ -20,6 +21,11 @@ namespace engine::ui {
 class Button;
 
 class BackKey : public Component {};
+
+// Puts a BackKey on the button's object (once, however often it is asked) and returns
+// what it was given, so a screen can write it around the call that makes the button.
+GameObject& pressedByBackKey(GameObject& button);
+Button* pressedByBackKey(Button* button);
 
 // The button the back key presses now; nullptr when there is none.
 Button* backKeyButton(const Scene& scene);

@@ -5,7 +5,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/platform/prefs.h"
-#include "engine/ui/back_key.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/panel.h"
@@ -63,12 +62,6 @@ engine::ui::Button* addRoundButton(GameObject& parent, const std::string& name, 
     GameObject* o = engine::ui::createUiObject(parent, name, layout);
     o->addComponent<Image>(sprite)->setPreserveAspect(true);
     return o->addComponent<engine::ui::Button>(std::move(action));
-}
-
-engine::ui::Button* pressedByBackKey(engine::ui::Button* button) {
-    if (button && !button->gameObject().getComponent<engine::ui::BackKey>())
-        button->gameObject().addComponent<engine::ui::BackKey>();
-    return button;
 }
 
 engine::ui::Text* addCoinCounter(GameObject& parent, const std::string& textName, const Layout& layout) {

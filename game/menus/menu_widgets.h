@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/math.h"
+#include "engine/ui/back_key.h"
 #include "engine/ui/loading_overlay.h"
 #include "engine/ui/ui_builder.h"
 
@@ -45,9 +46,9 @@ engine::ui::Button* addWideButton(GameObject& parent, const std::string& name, c
 engine::ui::Button* addRoundButton(GameObject& parent, const std::string& name, const std::string& sprite,
                                    const Layout& layout, std::function<void()> action);
 
-// Makes `button` the one the phone's back key (Escape) presses while it is the topmost
-// back or close button a tap could reach (see engine/ui/back_key.h). Returns it.
-engine::ui::Button* pressedByBackKey(engine::ui::Button* button);
+// The phone's back key (Escape) presses a button marked with this while it is the
+// topmost back or close button a tap could reach.
+using engine::ui::pressedByBackKey;
 
 // A counter pill with a coin: returns the text that shows the number.
 engine::ui::Text* addCoinCounter(GameObject& parent, const std::string& textName, const Layout& layout);

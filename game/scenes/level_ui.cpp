@@ -85,11 +85,6 @@ void wire(GameObject& object, GameManager* gm, Action action) {
     });
 }
 
-// The phone's back key presses this button while a player could tap it.
-void answersBackKey(GameObject* button) {
-    if (button) button->addComponent<engine::ui::BackKey>();
-}
-
 // A round glossy icon button, named after its operation.
 GameObject* roundButton(GameObject& parent, const std::string& name, const std::string& icon, const Layout& at,
                         GameManager* gm, Action action) {
@@ -156,7 +151,8 @@ PopUp popUp(GameObject& canvas, const std::string& name, Vec2 size, const std::s
 
 // The close button at the card's top right corner.
 void closeButton(const PopUp& p, const std::string& name, GameManager* gm, Action action) {
-    answersBackKey(roundButton(*p.card, name, "close", Layout::at({1, 0}, {26, -26}, {92, 92}), gm, action));
+    engine::ui::pressedByBackKey(
+        *roundButton(*p.card, name, "close", Layout::at({1, 0}, {26, -26}, {92, 92}), gm, action));
 }
 
 // A line of a card: a recessed well, then over it an icon, a word and the value. The
@@ -189,8 +185,8 @@ void buildHud(GameObject& canvas, GameManager* gm, timer* clock, const LevelDef&
     GameObject* hud = engine::ui::createUiObject(canvas, "Hud", Layout::fill());
     // Back pauses a level in play; a panel over the level (info, clear, failure) covers
     // the pause button and so keeps the key from it.
-    answersBackKey(
-        roundButton(*hud, "OnLevelPause", "pause", Layout::at({0, 0}, {22, 16}, {96, 96}), gm, &GameManager::OnLevelPause));
+    engine::ui::pressedByBackKey(
+        *roundButton(*hud, "OnLevelPause", "pause", Layout::at({0, 0}, {22, 16}, {96, 96}), gm, &GameManager::OnLevelPause));
 
     auto counter = [&](const std::string& name, float x, const std::string& icon, const std::string& textName) {
         GameObject* pill = engine::ui::createUiObject(*hud, name, Layout::at({0, 0}, {x, 32}, {180, 60}));
@@ -239,8 +235,9 @@ void buildPause(GameObject& canvas, GameManager* gm) {
     PopUp p = popUp(canvas, "LevelPausepop", {520, 420}, "PauseTitle", "PAUSED");
     gm->LevelPausepop = p.panel;
     gm->LevelPausetxt = words(*p.card, "LevelPausetxt", "", Layout::at({0.5f, 0}, {0, 90}, {420, 60}), cardText(44, theme::kInk));
-    answersBackKey(bigButton(*p.card, "Onreume", "green", "RESUME", "ui/icon_play",
-                             Layout::at({0.5f, 0}, {0, 170}, {330, 104}, {0.5f, 0}), gm, &GameManager::Onreume));
+    engine::ui::pressedByBackKey(*bigButton(*p.card, "Onreume", "green", "RESUME", "ui/icon_play",
+                                            Layout::at({0.5f, 0}, {0, 170}, {330, 104}, {0.5f, 0}), gm,
+                                            &GameManager::Onreume));
     roundButton(*p.card, "onRetry", "retry", Layout::at({0.5f, 1}, {-80, -34}, {110, 110}, {0.5f, 1}), gm, &GameManager::onRetry);
     roundButton(*p.card, "OnHome", "home", Layout::at({0.5f, 1}, {80, -34}, {110, 110}, {0.5f, 1}), gm, &GameManager::OnHome);
 }
@@ -368,8 +365,9 @@ void buildNoInternet(GameObject& canvas, GameManager* gm) {
     gm->InternetEror = p.panel;
     words(*p.card, "InternetErorText", "You are offline.\nCheck your connection and try again.",
           Layout::at({0.5f, 0}, {0, 96}, {460, 130}), cardText(32));
-    answersBackKey(bigButton(*p.card, "OnCloseInternetError", "blue", "OK", "",
-                             Layout::at({0.5f, 1}, {0, -34}, {240, 100}, {0.5f, 1}), gm, &GameManager::OnCloseInternetError));
+    engine::ui::pressedByBackKey(*bigButton(*p.card, "OnCloseInternetError", "blue", "OK", "",
+                                            Layout::at({0.5f, 1}, {0, -34}, {240, 100}, {0.5f, 1}), gm,
+                                            &GameManager::OnCloseInternetError));
 }
 
 // The loading overlay of retry and next, over everything.
