@@ -6,7 +6,6 @@
 
 #include "engine/core/game_object.h"
 #include "engine/platform/prefs.h"
-#include "engine/render/sprite.h"
 #include "engine/platform/ad_network.h"
 #include "engine/ui/back_key.h"
 #include "engine/ui/button.h"
@@ -18,6 +17,7 @@
 #include "engine/ui/theme.h"
 #include "engine/ui/ui_builder.h"
 #include "game/level/game_manager.h"
+#include "game/art/game_art.h"
 #include "game/common/pref_keys.h"
 #include "game/level/timer.h"
 #include "game/objects/once_s.h"
@@ -46,11 +46,12 @@ constexpr Color kGold = Color::rgb(255, 214, 64);
 constexpr Color kRed = Color::rgb(214, 44, 60);
 constexpr Color kGreen = Color::rgb(40, 150, 40);
 
-// The look the player chose in the store, as the ball in the sling shows it; the
-// counters and pop-ups that picture a ball show the same one.
+// The look the player chose in the store, as the ball in the sling shows it (a number
+// with no look keeps the first ball); the counters and pop-ups that picture a ball show
+// the same one.
 std::string chosenBall() {
-    const std::string look = "ball/" + std::to_string(engine::Prefs::GetInt(keys::kBallNo, 1));
-    return engine::SpriteLibrary::has(look) ? look : "ball/1";
+    const int look = engine::Prefs::GetInt(keys::kBallNo, 1);
+    return ballArtName(look >= 0 && look < kBallLooks ? look : 1);
 }
 
 using Action = void (GameManager::*)();
