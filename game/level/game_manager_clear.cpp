@@ -51,6 +51,9 @@ void reportProgress(int levelReached) {
 }  // namespace
 
 void GameManager::OnLevelClear() {
+    // A failed attempt stays failed: a bottle that still falls behind the failure panel
+    // (a ball rolling on, a mover) clears nothing and pays nothing.
+    if (isShown(LevelFail)) return;
     iscanshoot = true;
     setShown(LevelComplete, true);
     if (lvc++ == 0) {

@@ -127,6 +127,10 @@ void GameManager::Onclose() {
     else if (isShown(LevelContinue))
         setShown(LevelContinue, false);
     setShown(LevelFail, true);
+    // The failure panel is final for the attempt. It comes straight from play when balls
+    // and time run out together, with the ball back in its sling and no offer before it
+    // to block shooting: without this a shot behind the panel could still clear.
+    iscanshoot = true;
     if (lvf++ == 0) playEffect(scene(), &SoundM::onLevelfail);
     if (GameController* gc = controller()) gc->GameOver = false;
     setText(LevelFailtxt, "LEVEL " + std::to_string(levelNumber()));

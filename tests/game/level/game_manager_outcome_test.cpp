@@ -132,6 +132,53 @@ TEST_F(GameManagerOutcome, TimedOutOfBallsAndTimeInOneFrameFailsAtOnce) {
     EXPECT_FALSE(gc->GameOver);
 }
 
+// The failure panel of the both-out case is final for the attempt: the ball in its
+// sling takes no shot behind it, and a bottle that still breaks clears nothing, pays
+// nothing and unlocks nothing.
+TEST_F(GameManagerOutcome, TimedFailureOfBothIsFinal) {
+    startLevel({.lifeTotal = 1, .bottleTotal = 1, .timed = true, .seconds = 1, .ball = true});
+    play();
+    runOutOfTime();
+    gc->lifeTotal = 0;
+    run(1);
+    ASSERT_TRUE(shown("LevelFail"));
+
+    input->touchDown(px(kRest));
+    run(1);
+    input->touchMove(px(kRest + Vec3{-1, -0.5f, 0}));
+    run(2);
+    input->touchUp(px(kRest + Vec3{-1, -0.5f, 0}));
+    run(1);
+    EXPECT_FALSE(skull->isPressed);
+    EXPECT_FALSE(skull->isBallThrown) << "no shot behind the failure panel";
+
+    breakLastBottleNextFrame();
+    run(600);
+    EXPECT_FALSE(shown("LevelComplete"));
+    EXPECT_TRUE(shown("LevelFail"));
+    EXPECT_EQ(clearEntries(), 0);
+    EXPECT_EQ(plays("level_clear"), 0);
+    EXPECT_EQ(coins(), 0);
+    EXPECT_EQ(Prefs::GetInt(keys::kLevelReached, 0), 0);
+    EXPECT_EQ(Prefs::GetInt("star3", 0), 0);
+}
+
+// Declining an offer fails the level the same way, whatever breaks afterwards.
+TEST_F(GameManagerOutcome, DeclinedOfferThenLastBottleClearsNothing) {
+    startLevel({.lifeTotal = 1, .bottleTotal = 1});
+    play();
+    gc->lifeTotal = 0;
+    ASSERT_GT(framesUntilShown("LevelContinue"), 0);
+    gm->Onclose();
+    ASSERT_TRUE(shown("LevelFail"));
+    breakLastBottleNextFrame();
+    run(600);
+    EXPECT_FALSE(shown("LevelComplete"));
+    EXPECT_EQ(clearEntries(), 0);
+    EXPECT_EQ(coins(), 0);
+    EXPECT_EQ(Prefs::GetInt(keys::kLevelReached, 0), 0);
+}
+
 TEST_F(GameManagerOutcome, TimedClearWithTimeLeftRunsEveryFrameYetRewardsOnce) {
     startLevel({.lifeTotal = 3, .bottleTotal = 1, .timed = true, .seconds = 30});
     play();
