@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/platform.h"
@@ -38,7 +39,9 @@ struct Data {
 };
 
 Data decode(const std::string& text) {
-    json doc = json::parse(text);
+    JsonText read = readJsonText(text);
+    if (!read.ok()) throw FormatError("at " + read.place + ": " + read.problem);
+    const json& doc = read.value;
     if (!doc.is_object()) throw FormatError("the file is not a JSON object");
     auto version = doc.find("version");
     if (version == doc.end()) throw FormatError("\"version\" is missing");
@@ -125,7 +128,7 @@ bool GameServices::open(const fs::path& dir) {
         unlocked_ = std::move(data.unlocked);
         return true;
     } catch (const json::exception& e) {
-        problem = e.what();
+        problem = jsonErrorDetail(e.what());
     } catch (const FormatError& e) {
         problem = e.what();
     }

@@ -10,6 +10,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
 
@@ -108,7 +109,9 @@ Value decodeEntry(const std::string& key, const json& entry) {
 }
 
 std::map<std::string, Value> decodeFile(const std::string& text) {
-    json doc = json::parse(text);
+    JsonText read = readJsonText(text);
+    if (!read.ok()) throw FormatError("at " + read.place + ": " + read.problem);
+    const json& doc = read.value;
     if (!doc.is_object()) throw FormatError("the file is " + excerpt(doc) + ", not an object");
     auto version = doc.find("version");
     if (version == doc.end()) throw FormatError("\"version\" is missing");
@@ -118,14 +121,6 @@ std::map<std::string, Value> decodeFile(const std::string& text) {
     std::map<std::string, Value> out;
     for (const auto& [key, entry] : values->items()) out.emplace(key, decodeEntry(key, entry));
     return out;
-}
-
-// nlohmann's text starts with "[json.exception.parse_error.101] "; the rest names the
-// line and column.
-std::string describe(const json::exception& e) {
-    std::string what = e.what();
-    auto close = what.find("] ");
-    return close == std::string::npos ? what : what.substr(close + 2);
 }
 
 // Paths and file excerpts may hold line breaks; the log takes one line per event.
@@ -200,7 +195,7 @@ bool PrefStore::open(const fs::path& dir) {
     try {
         values_ = decodeFile(read.content);
     } catch (const json::exception& e) {
-        problem = describe(e);
+        problem = jsonErrorDetail(e.what());
     } catch (const FormatError& e) {
         problem = e.what();
     }

@@ -1,6 +1,6 @@
 #pragma once
 // What the readers of the game's JSON content (levels, menus, store, services) have in
-// common: a file's whole text, where in it a JSON syntax error stands, and one way of
+// common: a file's whole text, its JSON with the place of any syntax error, and one way of
 // saying what is wrong where ("content/store.json: pages[1][0].price: ...").
 // Each reader keeps its own error type and its own checks of the values.
 #include <cstddef>
@@ -9,6 +9,10 @@
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/json_text.h"
 
 namespace game {
 
@@ -23,15 +27,14 @@ std::string readContentFile(const std::filesystem::path& file) {
     return std::move(*text);
 }
 
-// "LINE:COLUMN" (both from 1) of the byte a JSON parse error reports (nlohmann's
-// parse_error::byte, which counts from 1); a newline starts the next line.
-std::string lineAndColumn(std::string_view text, std::size_t byte);
-
-// What a JSON parser's message says went wrong, without the parser's own prefix and
-// position ("[json.exception.parse_error.101] parse error at line 3, column 5: syntax
-// error while parsing ..." -> "syntax error while parsing ..."): the reader names the
-// position as LINE:COLUMN itself. The rest, the text last read included, is kept whole.
-std::string syntaxErrorDetail(std::string_view parserMessage);
+// The text as JSON, or Error("SOURCE:LINE:COLUMN: JSON syntax error: ..."), also for
+// nesting too deep and numbers out of range (engine/core/json_text.h).
+template <class Error>
+nlohmann::json parseContentJson(std::string_view text, const std::string& source) {
+    engine::JsonText json = engine::readJsonText(text);
+    if (!json.ok()) throw Error(source + ":" + json.place + ": JSON syntax error: " + json.problem);
+    return std::move(json.value);
+}
 
 // "PLACE.NAME", or just NAME at the top of the document.
 std::string memberPlace(std::string_view place, std::string_view name);

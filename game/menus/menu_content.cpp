@@ -17,14 +17,6 @@ class Reader : public ContentReader<MenuContentError> {
 public:
     using ContentReader::ContentReader;
 
-    json parse(std::string_view text) const {
-        try {
-            return json::parse(text);
-        } catch (const json::parse_error& e) {
-            fail("", std::string("not valid JSON (") + e.what() + ")");
-        }
-    }
-
     const json& member(const json& object, const std::string& place, const std::string& name) const {
         if (!object.is_object()) fail(place, "expected an object, found " + shown(object));
         auto it = object.find(name);
@@ -33,9 +25,12 @@ public:
     }
 
     int wholeNumber(const json& value, const std::string& place, int lowest, int highest) const {
+        // A fraction is tested within the range first: a double beyond int64 has no
+        // int64 to compare with.
+        const bool inRange = value.is_number() && value.get<double>() >= lowest && value.get<double>() <= highest;
         const bool whole = value.is_number_integer() ||
-                           (value.is_number_float() && value.get<double>() == static_cast<double>(value.get<int64_t>()));
-        if (whole) {
+                           (inRange && value.get<double>() == static_cast<double>(value.get<int64_t>()));
+        if (whole && inRange) {
             const int64_t n = value.get<int64_t>();
             if (n >= lowest && n <= highest) return static_cast<int>(n);
         }
@@ -63,7 +58,7 @@ StoreBall readBall(const Reader& r, const json& entry, const std::string& place,
 
 StoreContent parseStoreContent(std::string_view text, const std::string& source) {
     const Reader r(source);
-    const json root = r.parse(text);
+    const json root = parseContentJson<MenuContentError>(text, source);
     const json& pages = r.member(root, "", "pages");
     if (!pages.is_array() || pages.size() != kStorePages)
         r.fail("pages", "expected a list of " + std::to_string(kStorePages) + " pages, found " + Reader::shown(pages));
@@ -84,7 +79,7 @@ StoreContent parseStoreContent(std::string_view text, const std::string& source)
 
 MenusContent parseMenusContent(std::string_view text, const std::string& source) {
     const Reader r(source);
-    const json root = r.parse(text);
+    const json root = parseContentJson<MenuContentError>(text, source);
     MenusContent c;
     const json& url = r.member(root, "", "privacyUrl");
     if (!url.is_string() || url.get<std::string>().empty())

@@ -461,17 +461,14 @@ LevelDef readLevel(const json& doc, const std::string& source, int number) {
 }  // namespace
 
 LevelDef parseLevel(std::string_view text, const std::string& source, int number) {
-    json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw LevelFileError(source + ":" + lineAndColumn(text, e.byte) +
-                             ": JSON syntax error: " + syntaxErrorDetail(e.what()));
-    }
+    const json doc = parseContentJson<LevelFileError>(text, source);
     try {
         return readLevel(doc, source, number);
     } catch (const Problem& p) {
         throw LevelFileError(contentProblem(source, p.where, p.what));
+    } catch (const json::exception& e) {
+        // The checks above ask before they read; this is the net under a missed one.
+        throw LevelFileError(contentProblem(source, "", engine::jsonErrorDetail(e.what())));
     }
 }
 

@@ -108,13 +108,7 @@ void readCatalogue(const Reader& r, const json& doc, ServicesConfig& out) {
 }  // namespace
 
 ServicesConfig parseServicesConfig(std::string_view text, const std::string& source) {
-    json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw ServicesConfigError(source + ":" + lineAndColumn(text, e.byte) + ": JSON syntax error: " +
-                                  syntaxErrorDetail(e.what()));
-    }
+    const json doc = parseContentJson<ServicesConfigError>(text, source);
     Reader r(source);
     if (!doc.is_object()) r.fail("", "expected an object at the top");
     r.onlyMembers(doc, {"ads", "gameServices"}, "");

@@ -262,7 +262,11 @@ TEST_F(GameServicesTest, ABrokenDataFileIsKeptAsideAndTheServiceStartsEmpty) {
         std::string problem;
     };
     std::vector<Case> cases = {
-        {"not JSON", "{\"version\": 1, \"leaderboards\": {", "parse error"},
+        {"not JSON", "{\"version\": 1, \"leaderboards\": {", "at 1:33: syntax error"},
+        {"deep nesting", "{\"version\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "at 1:44: nested deeper than 32"},
+        {"number beyond a double", "{\"version\": 1, \"leaderboards\": {\"b\": 1e400}}",
+         "at 1:42: number overflow parsing '1e400'"},
         {"other version", "{\"version\": 2}", "\"version\" is 2, this build reads 1"},
         {"no version", "{\"leaderboards\": {}}", "\"version\" is missing"},
         {"score not a number", "{\"version\": 1, \"leaderboards\": {\"svc.board.main\": \"12\"}}",

@@ -316,9 +316,9 @@ TEST_F(PrefStoreTest, UnknownMembersAreIgnored) {
 TEST_F(PrefStoreTest, BrokenFileIsKeptAsideAndTheStoreStartsOnDefaults) {
     struct Case { const char* name; std::string content; const char* named; };
     const Case cases[] = {
-        {"garbage", "garbage\x01\xFF{{", "parse error at line 1, column 1"},
-        {"empty file", "", "parse error at line 1, column 1"},
-        {"cut short", "{\"version\": 1,\n \"values\": {\"coins\": {\"int\": 1", "parse error at line 2"},
+        {"garbage", "garbage\x01\xFF{{", "at 1:1: syntax error"},
+        {"empty file", "", "at 1:1: syntax error"},
+        {"cut short", "{\"version\": 1,\n \"values\": {\"coins\": {\"int\": 1", "at 2:31: syntax error"},
         {"top level is a list", "[1, 2]", "not an object"},
         {"no version", R"({"values": {}})", "\"version\" is missing"},
         {"other version", R"({"version": 2, "values": {}})", "\"version\" is 2"},
@@ -330,7 +330,12 @@ TEST_F(PrefStoreTest, BrokenFileIsKeptAsideAndTheStoreStartsOnDefaults) {
         {"float holding text", R"({"version": 1, "values": {"s": {"float": "abc"}}})", "float \"s\""},
         {"float beyond range", R"({"version": 1, "values": {"s": {"float": 1e39}}})", "out of range"},
         {"string holding a number", R"({"version": 1, "values": {"ball1": {"string": 1}}})", "string \"ball1\""},
-        {"deep nesting", std::string(100000, '['), "parse error"},
+        {"deep nesting, open", std::string(100000, '['), "at 1:33: nested deeper than 32"},
+        // Closed, this once overflowed the stack while the error line was made, on every start.
+        {"deep nesting in a value", R"({"version": 1, "values": {"coins": )" + std::string(200000, '[') +
+                                        std::string(200000, ']') + "}}",
+         "at 1:66: nested deeper than 32"},
+        {"number beyond a double", R"({"version": 1, "values": {"coins": {"float": 1e400}}})", "at 1:50: number overflow"},
     };
     for (const auto& c : cases) {
         TempFolder dir;

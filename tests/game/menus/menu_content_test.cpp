@@ -35,13 +35,20 @@ TEST(MenuContent, GoodStoreReadsPageByPage) {
 }
 
 TEST(MenuContent, BadFilesAreRefusedWithTheFileThePlaceAndTheProblem) {
+    const std::string deep = std::string(40, '[') + std::string(40, ']');
     struct Case {
         const char* name;
         bool store;
         const char* text;
         const char* message;
     } cases[] = {
-        {"not JSON", true, "{", "store.json: not valid JSON"},
+        {"not JSON", true, "{", "store.json:1:2: JSON syntax error: "},
+        {"number beyond a double", true, R"({"pages": [[{"ball": 1, "price": 1e400}]]})",
+         "store.json:1:38: JSON syntax error: number overflow parsing '1e400'"},
+        {"nested too deep", false, deep.c_str(),
+         "menus.json:1:33: JSON syntax error: nested deeper than 32 arrays and objects"},
+        {"price beyond a whole number", true, R"({"pages": [[{"ball": 1, "price": 1e300}], [{"ball": 2, "price": 5}]]})",
+         "store.json: pages[0][0].price: expected a whole number 0 or more, found 1e+300"},
         {"no pages", true, "{}", "store.json: pages: missing"},
         {"one page", true, R"({"pages": [[{"ball": 1, "price": 0}]]})",
          "store.json: pages: expected a list of 2 pages"},

@@ -222,6 +222,27 @@ TEST(LevelFile, SyntaxErrorNamesLineAndColumn) {
     }
 }
 
+// Both once escaped the reader: an "internal error" exit, or a crash on the stack.
+TEST(LevelFile, NumbersBeyondADoubleAndDeepNestingAreSyntaxErrors) {
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"{\"lifeTotal\": 1e400}", "level09.json:1:19: JSON syntax error: number overflow parsing '1e400'"},
+        {"{\"note\": " + std::string(200000, '[') + std::string(200000, ']') + "}",
+         "level09.json:1:41: JSON syntax error: nested deeper than 32 arrays and objects"},
+    };
+    for (const Case& c : cases) {
+        try {
+            parseLevel(c.text, "level09.json");
+            ADD_FAILURE() << "accepted: " << c.expected;
+        } catch (const LevelFileError& e) {
+            EXPECT_EQ(std::string(e.what()), c.expected);
+        }
+    }
+}
+
 TEST(LevelFile, LevelNumberComesFromTheFileName) {
     struct Case {
         std::string file;

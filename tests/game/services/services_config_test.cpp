@@ -65,6 +65,9 @@ TEST(ServicesConfigTest, RefusesABadFileNamingThePlaceAndTheProblem) {
         {with("\"gameServices\"", "\"services\""), "services.json: services: unknown member"},
         {"[1]", "services.json: expected an object at the top"},
         {"{\n  \"ads\": {,}\n}", "services.json:2:11: JSON syntax error: "},
+        {"{\"ads\": 1e400}", "services.json:1:13: JSON syntax error: number overflow parsing '1e400'"},
+        {"{\"ads\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "services.json:1:40: JSON syntax error: nested deeper than 32 arrays and objects"},
     };
     for (const Case& c : cases) {
         try {
