@@ -4,13 +4,16 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
+#include "engine/physics/collider2d.h"
 #include "game/audio/sound_m.h"
 
 namespace game {
 
-void BalloonHit::onContactBegin(const engine::Contact2D& contact) {
+void BalloonHit::onTriggerEnter(const engine::Contact2D& contact) {
     engine::GameObject* ball = contact.other;
     if (!ball || !ball->compareTag("Skull")) return;
+    const auto* ballCollider = dynamic_cast<const engine::Collider2D*>(contact.otherCollider);
+    if (ballCollider && ballCollider->isTrigger()) return;
     engine::Scene& s = scene();
     s.destroy(&gameObject());
     if (SoundM* player = s.findObjectOfType<SoundM>()) player->onBalloonBlast();

@@ -275,7 +275,9 @@ void buildBalloons(Scene& s, const LevelDef& level) {
     for (const BalloonDef& d : level.balloons) {
         GameObject* o = piece(s, "balloon", d.index, d.name, d.position, 0, d.tag);
         body(*o, BodyType::Kinematic);
-        o->addComponent<engine::CircleCollider2D>()->setRadius(kBalloonRadius);
+        auto* c = o->addComponent<engine::CircleCollider2D>();
+        c->setRadius(kBalloonRadius);
+        c->setTrigger(true);  // popped, not bounced off (BalloonHit)
         const std::string art = "level/balloon_" + d.colour;
         if (engine::SpritePtr a = sprite(art)) {
             const float k = kBalloonRadius * 2 / a->worldSize().x;

@@ -28,9 +28,10 @@ struct SlingDef {
     engine::Vec2 position{-6.f, kFloorY + 1.86f};
     // Width of the touch-area sprite; the pull radius is half of it less 0.3 m.
     float touchWidth = 3.6f;
-    // Height the ball is lifted to when dragged down into the fork; the rest height
+    // Height the ball is lifted to when dragged down into the fork; kDefaultCpoint
     // when the file gives none.
     std::optional<float> cpoint;
+    static constexpr float kDefaultCpoint = 1.85f;
 };
 
 // How the ball flies. The launch speed is pull length × magMultiplier ÷ mass.
@@ -174,7 +175,7 @@ struct LevelDef {
     std::optional<MapDef> map;
 
     // The height the ball is lifted to in the fork.
-    float cpoint() const { return sling.cpoint.value_or(sling.position.y); }
+    float cpoint() const { return sling.cpoint.value_or(SlingDef::kDefaultCpoint); }
     // Pull radius of the ball: half the touch area, less 0.3 m.
     float radiusPull() const { return sling.touchWidth * 0.5f - 0.3f; }
 };

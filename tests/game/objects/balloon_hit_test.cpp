@@ -1,4 +1,5 @@
-// Balloons: the ball pops them, leaving the burst one unit to its left for 0.3 s.
+// Balloons: the ball pops them, leaving the burst one unit to its left for 0.3 s. Their
+// collider is a trigger, so popping one does not push the ball back.
 #include "engine/render/sprite_renderer.h"
 #include "game/objects/balloon_hit.h"
 #include "tests/game/objects/objects_rig.h"
@@ -22,7 +23,7 @@ public:
 };
 
 TEST_F(BalloonTest, TheBallPopsItAndTheBurstShowsLeftOfTheBallFor0_3s) {
-    pop->onContactBegin(touching(ball));
+    pop->onTriggerEnter(touching(ball));
     EXPECT_TRUE(balloon->isBeingDestroyed());
     EXPECT_EQ(plays("balloon_pop"), 1);
     GameObject* burst = scene().find("bl7");  // the copy, named like the balloon
@@ -44,7 +45,7 @@ TEST_F(BalloonTest, TheBallPopsItAndTheBurstShowsLeftOfTheBallFor0_3s) {
 TEST_F(BalloonTest, AnythingButTheBallLeavesItAlone) {
     for (const char* tag : {"Bottle", "Breake", "NBottle", "Untagged"}) {
         GameObject* o = object("thing", {3, 3, 0}, tag);
-        pop->onContactBegin(touching(o));
+        pop->onTriggerEnter(touching(o));
         EXPECT_FALSE(balloon->isBeingDestroyed()) << tag;
         EXPECT_EQ(plays("balloon_pop"), 0) << tag;
         scene().destroy(o);
@@ -53,7 +54,7 @@ TEST_F(BalloonTest, AnythingButTheBallLeavesItAlone) {
 
 TEST_F(BalloonTest, ATagWithoutABurstStillPopsAndIsLogged) {
     balloon->setTag("Confetti");
-    pop->onContactBegin(touching(ball));
+    pop->onTriggerEnter(touching(ball));
     EXPECT_TRUE(balloon->isBeingDestroyed());
     EXPECT_EQ(plays("balloon_pop"), 1);
     EXPECT_TRUE(engine::LogBook::contains("no balloon burst \"Confetti\" for the balloon \"bl7\""));

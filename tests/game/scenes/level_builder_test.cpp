@@ -105,7 +105,7 @@ TEST_F(LevelBuilderTest, SlingshotBallAndCountersAreMadeFromTheLevel) {
     auto* skull = ball->getComponent<Skull>();
     ASSERT_NE(skull, nullptr);
     EXPECT_EQ(skull->center, (Vec3{-6, 0.96f, 0}));
-    EXPECT_FLOAT_EQ(skull->cpoint, 0.96f);
+    EXPECT_FLOAT_EQ(skull->cpoint, 1.85f) << "the file sets none";
     EXPECT_FLOAT_EQ(skull->magMultiplier, 9);
     EXPECT_FLOAT_EQ(skull->mass, 1.5f);
     auto* rb = ball->getComponent<engine::Rigidbody2D>();
@@ -178,7 +178,7 @@ TEST_F(LevelBuilderTest, ObjectsGetTheirTagsNamesAndBodies) {
         {"breaker", 0, "breaker3", "Untagged", -1, false},
         {"stone", 0, "stone4", "Untagged", -1, false},
         {"rollingStone", 0, "rollingStone5", "RollerStone", dynamic, false},
-        {"balloon", 0, "bl1", "BurstRed", kinematic, false},
+        {"balloon", 0, "bl1", "BurstRed", kinematic, true},
         {"hole", 0, "h1", "InHole", -1, true},
         {"hole", 1, "h2", "InHole", -1, true},
         {"windmill", 0, "windmill9", "Untagged", kinematic, false},

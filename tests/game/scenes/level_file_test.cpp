@@ -59,7 +59,7 @@ TEST(LevelFile, ReadsEveryObjectTypeWithItsValuesAndDefaults) {
     EXPECT_FALSE(l.istimerlevel);
     EXPECT_EQ(l.numOfTrajectoryPoints, 30);
     EXPECT_EQ(l.sling.position, (engine::Vec2{-6, 1}));
-    EXPECT_FLOAT_EQ(l.cpoint(), 1.f);  // the rest height when not given
+    EXPECT_FLOAT_EQ(l.cpoint(), 1.85f);  // when not given, not the rest height
     EXPECT_FLOAT_EQ(l.radiusPull(), 1.5f);
 
     ASSERT_EQ(l.bottles.size(), 2u);

@@ -148,6 +148,39 @@ TEST_F(ObjectStagesTest, HolesIgnoreTheBottlesOfABuiltLevelFromItsStart) {
     }
 }
 
+// A ball flying into a balloon pops it and flies on: the balloon does not push it back.
+// The ball that is still rising out of the sling passes through it untouched.
+TEST_F(ObjectStagesTest, APoppedBalloonDoesNotDeflectTheBall) {
+    struct Case {
+        const char* name;
+        bool ballTrigger;  // still below its launch height
+        bool pops;
+    } cases[] = {{"flying", false, true}, {"rising out of the sling", true, false}};
+    for (const Case& c : cases) {
+        open(json::parse(R"({
+            "lifeTotal": 1, "BottleTotal": 1,
+            "objects": [
+                {"type": "shelf", "position": [6, 1], "width": 2},
+                {"type": "bottle", "name": "B2", "position": [6, 1.12]},
+                {"type": "balloon", "name": "bl1", "tag": "BurstRed", "position": [2, 6]}
+            ]
+        })"));
+        const engine::Handle<GameObject> balloon(piece("balloon", 0));
+        GameObject* ball = engine_.scene().find("Skull");
+        auto* body = ball->getComponent<engine::Rigidbody2D>();
+        ball->transform().setPosition({0, 6, 0});
+        collider(ball)->setTrigger(c.ballTrigger);
+        body->setBodyType(engine::BodyType::Dynamic);
+        body->setGravityScale(0);
+        body->setVelocity({10, 0});
+        engine_.runFrames(30);  // 0.5 s: 5 m, well past the balloon
+        EXPECT_EQ(!balloon, c.pops) << c.name;
+        EXPECT_FLOAT_EQ(body->velocity().x, 10) << c.name;
+        EXPECT_FLOAT_EQ(body->velocity().y, 0) << c.name;
+        EXPECT_GT(ball->transform().position().x, 4.9f) << c.name;
+    }
+}
+
 // What the file format lets through but the objects cannot play.
 TEST(ObjectDataProblem, NamesTheObjectAndWhatIsWrong) {
     struct Case {
