@@ -1,6 +1,8 @@
 // Holes: where the ball comes out and how fast, by the first set flag.
 #include "engine/physics/rigidbody2d.h"
+#include "engine/render/line_renderer.h"
 #include "game/objects/in_hole.h"
+#include "game/sling/ball_trail.h"
 #include "tests/game/objects/objects_rig.h"
 
 namespace game::testing {
@@ -71,6 +73,42 @@ TEST_F(HoleTest, OnlyTheBallIsSwallowed) {
     EXPECT_EQ(bottleObject->transform().position(), (Vec3{-2, 4, 0}));
     EXPECT_EQ(rb->velocity(), (Vec2{4, -3}));
     EXPECT_EQ(hole->VelosityValue, (Vec2{0, 0}));
+}
+
+// The ball's trail through a hole passage, with physics: the trail is drawn behind the
+// ball from the exit on, never as a streak from the entry across the level to the exit.
+TEST_F(ObjectsRig, TheTrailRestartsAtTheExitHole) {
+    GameObject* exit = object("h2", {5, 6, 0});
+    GameObject* entry = object("h1", {-2, 4, 0}, "InHole");
+    auto* trigger = entry->addComponent<engine::CircleCollider2D>();
+    trigger->setRadius(0.3f);
+    trigger->setTrigger(true);
+    auto* hole = entry->addComponent<InHole>();
+    hole->outHole = exit;
+    hole->isright = true;
+
+    GameObject* ball = object("Skull", {-4, 4, 0}, "Skull");
+    auto* ballBody = body(*ball, engine::BodyType::Dynamic);
+    ball->addComponent<engine::CircleCollider2D>()->setRadius(0.3f);
+    ballBody->setGravityScale(0);
+    ballBody->setVelocity({6, 0});
+    GameObject* trail = scene().instantiate(followTemplate(), ball->transform().position());
+    trail->transform().setParent(ball, /*keepWorld=*/true);
+    auto* line = trail->getComponent<engine::LineRenderer>();
+    engine_.runFrames(1);
+
+    int framesBefore = 0;
+    while (ball->transform().position().x < 4 && framesBefore < 60) {
+        engine_.runFrames(1);
+        ++framesBefore;
+    }
+    ASSERT_GE(ball->transform().position().x, 5) << "passed on to the exit";
+    ASSERT_GT(framesBefore, 10) << "the trail had a flight behind it";
+    for (int frame = 0; frame < BallTrail::kPoints; ++frame) {
+        for (int i = 0; i < line->positionCount(); ++i)
+            ASSERT_GE(line->position(i).x, 5) << "frame " << frame << " after the passage, point " << i;
+        engine_.runFrames(1);
+    }
 }
 
 }  // namespace
