@@ -8,6 +8,9 @@
 
 namespace game {
 
+// Levels 1 to 80, in the scenes of build index 2 to 81.
+inline constexpr int kLevelCount = 80;
+
 class GlobalValue : public engine::Component {
 public:
     static inline bool isSound = true;                     // kept, read by nothing

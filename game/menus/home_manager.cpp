@@ -82,10 +82,13 @@ void HomeManager::OnAllLevels() {
     StartCoroutine(waitforplay());
 }
 
+// The highest level reached, within the levels there are: a leaderboard restore can
+// store any number, and past the last level (or below the first) there is no level
+// scene to load. The stored number stays as it is.
 void HomeManager::OnPlayLast() {
     tap();
     setActive(LoadingCanvas, true);
-    StartCoroutine(waitforplayLast(levelReached() + 1));
+    StartCoroutine(waitforplayLast(std::clamp(levelReached(), 1, kLevelCount) + 1));
 }
 
 void HomeManager::Onstore() {

@@ -31,19 +31,23 @@ TEST_F(HomeScreen, FreshInstallShowsLevelOneAndNoCoinsAndPlayLastLoadsLevelOne) 
     EXPECT_NE(object("Level1"), nullptr);
 }
 
+// A leaderboard restore can store any number (past the last level, or not a level at
+// all): play opens the highest level there is, or the first, never another scene or a
+// load that cannot start. The home screen still shows the stored number.
 TEST_F(HomeScreen, PlayLastLoadsTheSceneOfTheHighestLevelReached) {
     struct Case {
         int levelReached;
         int buildIndex;
-    } cases[] = {{1, 2}, {5, 6}, {80, 81}};
+    } cases[] = {{1, 2}, {5, 6}, {80, 81}, {81, 81}, {86, 81}, {2000000000, 81}, {0, 2}, {-1, 2}, {-7, 2}};
     for (const Case& c : cases) {
         open(0);
         Prefs::SetInt("levelReached", c.levelReached);
         run(1);
         EXPECT_EQ(text("Lastlevel"), std::to_string(c.levelReached));
         home()->OnPlayLast();
-        runUntilSceneChanges();
+        EXPECT_GT(runUntilSceneChanges(), 0) << "levelReached " << c.levelReached;
         EXPECT_EQ(scene(), c.buildIndex) << "levelReached " << c.levelReached;
+        EXPECT_EQ(Prefs::GetInt("levelReached", 0), c.levelReached) << "nothing else changes";
     }
 }
 

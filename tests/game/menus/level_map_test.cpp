@@ -51,6 +51,13 @@ TEST_F(LevelMap, LevelReachedFiveOpensOneToFiveAndLocksTheRest) {
     }
 }
 
+TEST_F(LevelMap, LevelReachedPastTheLastLevelOpensEveryLevel) {
+    Prefs::SetInt("levelReached", 86);
+    open(1);
+    run(1);
+    for (int level = 1; level <= kMapLevels; ++level) ASSERT_TRUE(pick(level)->available) << level;
+}
+
 TEST_F(LevelMap, StarsFollowTheStoredBestEveryPhysicsStep) {
     Prefs::SetInt("levelReached", 80);
     open(1);
