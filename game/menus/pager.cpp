@@ -43,14 +43,15 @@ void PagerPrevious(const PagerView& pager) { press(pager, +1, -1); }
 
 void PagerFrameStep(const PagerView& p, float frameSeconds) {
     if (!p.moving || !p.content) return;
+    // Sideways only: the pages keep the height the screen gave them. (Pulling y to 0
+    // moved the map's tiles 10 up and the store's balls 24 down onto the page dots
+    // after the first page turn.)
     const engine::Vec2 at = p.content->anchoredPosition();
     const float t = std::clamp(frameSeconds * kClosingRate, 0.f, 1.f);
-    const engine::Vec2 blended{at.x + (p.desX - at.x) * t, at.y + (0.f - at.y) * t};
-    p.content->setAnchoredPosition(blended);
-    if (std::abs(blended.x - p.desX) < kArrived) {
-        p.content->setAnchoredPosition({p.desX, 0});
-        p.moving = false;
-    }
+    const float x = at.x + (p.desX - at.x) * t;
+    const bool arrived = std::abs(x - p.desX) < kArrived;
+    p.content->setAnchoredPosition({arrived ? p.desX : x, at.y});
+    if (arrived) p.moving = false;
 }
 
 void PagerRefreshDots(const PagerView& p) {

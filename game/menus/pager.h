@@ -12,7 +12,8 @@
 // a target that is (still) within 10 units of the content plays the locked effect, which
 // is how a press past the first or last page answers. Each frame the content closes
 // 10 x frame time of the remaining distance (clamped to all of it) and snaps onto the
-// target once within 10 units.
+// target once within 10 units. The content moves sideways only: its height stays
+// where the screen placed it.
 #include "engine/core/object.h"
 
 namespace engine {

@@ -128,7 +128,7 @@ TEST_F(LevelMap, NextMovesOnePageAndLightsTheNextDot) {
         ++frames;
     }
     EXPECT_FLOAT_EQ(contentX(), -1300);
-    EXPECT_EQ(content()->anchoredPosition().y, 0);
+    EXPECT_EQ(content()->anchoredPosition().y, 10) << "the height the map gave its pages";
     EXPECT_EQ(frames, 27) << "snaps once within 10 units: 1300 * (5/6)^27 < 10";
 }
 
@@ -201,6 +201,38 @@ TEST_F(LevelMap, WalkingAllEightPagesAndBack) {
         run(40);
         ASSERT_FLOAT_EQ(contentX(), -1300.f * page);
         ASSERT_EQ(litDot(), page);
+    }
+}
+
+// The pages come to rest where the scene put them, whatever height that is: paging
+// moves the content sideways only. The map's pages stand 10 above the middle, the
+// store's 24 below it.
+TEST_F(LevelMap, PagesComeBackToWhereTheScenePutThem) {
+    struct Case {
+        const char* name;
+        int scene;
+        bool store;
+    } cases[] = {{"map", 1, false}, {"store", 0, true}};
+    for (const Case& c : cases) {
+        giftNotDue();
+        open(c.scene);
+        if (c.store) {
+            home()->Onstore();
+            run(1);
+        }
+        engine::ui::RectTransform* content =
+            c.store ? find<StoreManager>()->Level.get() : map()->Level.get();
+        ASSERT_NE(content, nullptr) << c.name;
+        const engine::Vec2 placed = content->anchoredPosition();
+        ASSERT_NE(placed.y, 0) << c.name << ": the case needs pages off the middle";
+        ASSERT_TRUE(tap("onNext")) << c.name;
+        run(3);
+        EXPECT_EQ(content->anchoredPosition().y, placed.y) << c.name << ", moving";
+        run(40);
+        EXPECT_EQ(content->anchoredPosition(), (engine::Vec2{placed.x - 1300, placed.y})) << c.name;
+        ASSERT_TRUE(tap("Previous")) << c.name;
+        run(40);
+        EXPECT_EQ(content->anchoredPosition(), placed) << c.name;
     }
 }
 
