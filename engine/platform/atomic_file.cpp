@@ -1,9 +1,11 @@
 #include "engine/platform/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 
@@ -69,9 +71,9 @@ std::string writeTemp(const std::filesystem::path& tmp, std::string_view content
 
 }  // namespace
 
-FileReadResult readWholeFile(const std::filesystem::path& path) {
+FileReadResult readWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {
     FileReadResult result;
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0) {
         if (errno == ENOENT) {
             result.status = FileReadResult::Status::Missing;
@@ -80,6 +82,23 @@ FileReadResult readWholeFile(const std::filesystem::path& path) {
         }
         return result;
     }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) {
+        result.error = failure("inspecting", path);
+        return result;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        result.error = path.string() + ": not a regular file";
+        return result;
+    }
+    auto tooLarge = [&] {
+        result.status = FileReadResult::Status::TooLarge;
+        result.error = path.string() + ": larger than " + std::to_string(maxBytes) + " bytes";
+        result.content.clear();
+        return result;
+    };
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) return tooLarge();
+    result.content.reserve(static_cast<size_t>(st.st_size));
     char buf[16384];
     for (;;) {
         ssize_t n = ::read(fd.get(), buf, sizeof buf);
@@ -87,8 +106,10 @@ FileReadResult readWholeFile(const std::filesystem::path& path) {
         if (n < 0) {
             if (errno == EINTR) continue;
             result.error = failure("reading", path);
+            result.content.clear();
             return result;
         }
+        if (result.content.size() + static_cast<size_t>(n) > maxBytes) return tooLarge();
         result.content.append(buf, static_cast<size_t>(n));
     }
     result.status = FileReadResult::Status::Ok;

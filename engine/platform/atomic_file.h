@@ -2,6 +2,7 @@
 // Whole-file reads and crash-safe whole-file replacement (POSIX). Small state files
 // (preferences, the simulated game-services data) use these so that a kill or power cut
 // at any moment leaves either the old or the new file, never a mix.
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -9,12 +10,23 @@
 namespace engine {
 
 struct FileReadResult {
-    enum class Status { Ok, Missing, Failed } status = Status::Failed;
+    // TooLarge: a regular file over the cap, left unread (a save that size is broken).
+    enum class Status { Ok, Missing, TooLarge, Failed } status = Status::Failed;
     std::string content;  // Ok
-    std::string error;    // Failed: what went wrong, with the path
+    std::string error;    // TooLarge, Failed: what went wrong, with the path
 };
 
-FileReadResult readWholeFile(const std::filesystem::path& path);
+// Reads a regular file of at most maxBytes, following links. Anything else at the path (a
+// folder, a FIFO, a device, a socket) is refused at once: the open never waits for a
+// writer and nothing is read before fstat says what it is. A file over the cap, or
+// growing past it while being read, is TooLarge, so a hostile file costs at most
+// maxBytes of memory. Each reader passes the cap of its kind of file.
+FileReadResult readWholeFile(const std::filesystem::path& path, std::size_t maxBytes);
+
+// The cap of a state file. A real one holds a few kilobytes (a hundred keys, a few
+// scores); one this big is not the game's, and reading or rewriting it on every change
+// would make each frame that saves slow.
+inline constexpr std::size_t kMaxStateFileBytes = 256 * 1024;
 
 // Writes PATH.tmp, fsyncs it, renames it over PATH and fsyncs the folder. On failure PATH
 // is untouched, the temp file is removed where possible, and the returned text says which

@@ -114,23 +114,25 @@ bool GameServices::open(const fs::path& dir) {
         return false;
     }
     fs::path file = dir / kFileName;
-    FileReadResult read = readWholeFile(file);
+    FileReadResult read = readWholeFile(file, kMaxStateFileBytes);
     if (read.status == FileReadResult::Status::Failed) {
         LogError(oneLine("services: cannot read " + read.error + "; kept in memory only so the file is not overwritten"));
         return false;
     }
     dir_ = dir;
     if (read.status == FileReadResult::Status::Missing) return true;
-    std::string problem;
-    try {
-        Data data = decode(read.content);
-        scores_ = std::move(data.scores);
-        unlocked_ = std::move(data.unlocked);
-        return true;
-    } catch (const json::exception& e) {
-        problem = jsonErrorDetail(e.what());
-    } catch (const FormatError& e) {
-        problem = e.what();
+    std::string problem = "larger than " + std::to_string(kMaxStateFileBytes) + " bytes";
+    if (read.status == FileReadResult::Status::Ok) {
+        try {
+            Data data = decode(read.content);
+            scores_ = std::move(data.scores);
+            unlocked_ = std::move(data.unlocked);
+            return true;
+        } catch (const json::exception& e) {
+            problem = jsonErrorDetail(e.what());
+        } catch (const FormatError& e) {
+            problem = e.what();
+        }
     }
     LogError(oneLine("services: " + file.string() + " is broken (" + problem + "); " +
                      keepBrokenFileAside(file) + ", the service starts empty"));

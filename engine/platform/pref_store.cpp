@@ -104,6 +104,9 @@ Value decodeEntry(const std::string& key, const json& entry) {
         case 'f': return decodeFloat(v, key);
         default:
             if (!v.is_string()) throw FormatError("string \"" + key + "\" holds " + excerpt(v) + ", not a string");
+            if (v.get_ref<const std::string&>().size() > PrefStore::kMaxStringBytes)
+                throw FormatError("string \"" + key + "\" is longer than " + std::to_string(PrefStore::kMaxStringBytes) +
+                                  " bytes");
             return v.get<std::string>();
     }
 }
@@ -119,7 +122,12 @@ std::map<std::string, Value> decodeFile(const std::string& text) {
     auto values = doc.find("values");
     if (values == doc.end() || !values->is_object()) throw FormatError("\"values\" is missing or not an object");
     std::map<std::string, Value> out;
-    for (const auto& [key, entry] : values->items()) out.emplace(key, decodeEntry(key, entry));
+    for (const auto& [key, entry] : values->items()) {
+        if (key.size() > PrefStore::kMaxKeyBytes)
+            throw FormatError("a key is longer than " + std::to_string(PrefStore::kMaxKeyBytes) + " bytes: " +
+                              excerpt(key));
+        out.emplace(key, decodeEntry(key, entry));
+    }
     return out;
 }
 
@@ -182,7 +190,7 @@ bool PrefStore::open(const fs::path& dir) {
         return false;
     }
     fs::path file = dir / kFileName;
-    FileReadResult read = readWholeFile(file);
+    FileReadResult read = readWholeFile(file, kMaxStateFileBytes);
     if (read.status == FileReadResult::Status::Failed) {
         LogError(oneLine("prefs: cannot read preferences (" + read.error +
                          "); kept in memory only so the file is not overwritten"));
@@ -192,12 +200,16 @@ bool PrefStore::open(const fs::path& dir) {
     if (read.status == FileReadResult::Status::Missing) return true;
 
     std::string problem;
-    try {
-        values_ = decodeFile(read.content);
-    } catch (const json::exception& e) {
-        problem = jsonErrorDetail(e.what());
-    } catch (const FormatError& e) {
-        problem = e.what();
+    if (read.status == FileReadResult::Status::TooLarge) {
+        problem = "larger than " + std::to_string(kMaxStateFileBytes) + " bytes";
+    } else {
+        try {
+            values_ = decodeFile(read.content);
+        } catch (const json::exception& e) {
+            problem = jsonErrorDetail(e.what());
+        } catch (const FormatError& e) {
+            problem = e.what();
+        }
     }
     if (problem.empty()) return true;
     values_.clear();
@@ -238,6 +250,13 @@ void PrefStore::setString(const std::string& key, const std::string& value) { se
 bool PrefStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
 
 void PrefStore::set(const std::string& key, Value value) {
+    const auto* text = std::get_if<std::string>(&value);
+    if (key.size() > kMaxKeyBytes || (text && text->size() > kMaxStringBytes)) {
+        LogError(oneLine("prefs: not stored: " + std::string(text ? "the value of " : "the key ") +
+                         excerpt(json(key)) + " is longer than " +
+                         std::to_string(text ? kMaxStringBytes : kMaxKeyBytes) + " bytes"));
+        return;
+    }
     auto [it, inserted] = values_.try_emplace(key, value);
     if (!inserted) {
         if (sameValue(it->second, value)) return;

@@ -7,10 +7,11 @@
 // something changed, or at once on flush(). A write never leaves a half-written file:
 // temp file, fsync, rename over prefs.json, fsync the folder. A file that does not read
 // as preferences is kept aside as prefs.json.broken-<unix time> and the game starts from
-// defaults.
+// defaults, as is a file larger than kMaxStateFileBytes (atomic_file.h).
 //
 // Without open() the store is in memory only (logic tests): nothing touches the disk.
 // Not thread-safe: use it from the main thread.
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -24,6 +25,13 @@ namespace engine {
 
 class PrefStore {
 public:
+    // Far beyond any real key or text value (a date, "isAvailable"); the file is
+    // rewritten whole on every change, so one huge value would make every save slow. A
+    // longer one is refused by the setters (logged, the old value stays) and makes a file
+    // that holds it broken.
+    static constexpr std::size_t kMaxKeyBytes = 256;
+    static constexpr std::size_t kMaxStringBytes = 4096;
+
     PrefStore() = default;
     // Writes out unsaved changes, so a clean shutdown loses nothing even without flush().
     ~PrefStore();

@@ -4,10 +4,10 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
+
+#include "engine/platform/atomic_file.h"
 
 namespace engine {
 namespace {
@@ -183,11 +183,12 @@ ScriptParse parseScript(std::string_view text) {
 }
 
 ScriptParse loadScript(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {{}, "script: cannot read " + file.string()};
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return {{}, "script: cannot read " + file.string()};
-    return parseScript(text);
+    FileReadResult read = readWholeFile(file, kMaxScriptBytes);
+    switch (read.status) {
+        case FileReadResult::Status::Ok: return parseScript(read.content);
+        case FileReadResult::Status::Missing: return {{}, "script: cannot read " + file.string()};
+        default: return {{}, "script: cannot read " + read.error};
+    }
 }
 
 }  // namespace engine

@@ -21,6 +21,7 @@
 //
 // The whole file is checked before anything runs: the first unknown or malformed command
 // is reported as "script:LINE: what is wrong".
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -51,7 +52,10 @@ struct ScriptParse {
 };
 
 ScriptParse parseScript(std::string_view text);
-// Reads and parses a file; an unreadable file is an error naming it.
+// A real script is a few hundred bytes; this bounds what a wrong file costs.
+inline constexpr std::size_t kMaxScriptBytes = 1024 * 1024;
+// Reads and parses a regular file of at most kMaxScriptBytes; anything else (missing, a
+// folder, a device, a FIFO, too large) is an error naming it, found without blocking.
 ScriptParse loadScript(const std::filesystem::path& file);
 
 }  // namespace engine

@@ -1,17 +1,6 @@
 #include "game/common/content_file.h"
 
-#include <fstream>
-#include <sstream>
-
 namespace game {
-
-std::optional<std::string> readTextFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string memberPlace(std::string_view place, std::string_view name) {
     return place.empty() ? std::string(name) : std::string(place) + "." + std::string(name);

@@ -1,11 +1,10 @@
 #pragma once
 // What the readers of the game's JSON content (levels, menus, store, services) have in
-// common: a file's whole text, its JSON with the place of any syntax error, and one way of
+// common: a file's whole text (bounded), its JSON with the place of any syntax error, and one way of
 // saying what is wrong where ("content/store.json: pages[1][0].price: ...").
 // Each reader keeps its own error type and its own checks of the values.
 #include <cstddef>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,18 +12,22 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/json_text.h"
+#include "engine/platform/atomic_file.h"
 
 namespace game {
 
-// The file's text, byte for byte; nothing when it cannot be opened.
-std::optional<std::string> readTextFile(const std::filesystem::path& file);
+// Far beyond any real content file (a level is about 1 KB): a folder, a FIFO, a device
+// or a file this big is refused before it is read.
+inline constexpr std::size_t kMaxContentFileBytes = 1024 * 1024;
 
-// The file's text, or Error("PATH: cannot be read").
+// The file's text, byte for byte, or Error("PATH: cannot be read") when it is missing,
+// else Error with what is wrong ("PATH: not a regular file", "PATH: larger than ...").
 template <class Error>
 std::string readContentFile(const std::filesystem::path& file) {
-    std::optional<std::string> text = readTextFile(file);
-    if (!text) throw Error(file.string() + ": cannot be read");
-    return std::move(*text);
+    engine::FileReadResult read = engine::readWholeFile(file, kMaxContentFileBytes);
+    if (read.status == engine::FileReadResult::Status::Ok) return std::move(read.content);
+    if (read.status == engine::FileReadResult::Status::Missing) throw Error(file.string() + ": cannot be read");
+    throw Error(read.error);
 }
 
 // The text as JSON, or Error("SOURCE:LINE:COLUMN: JSON syntax error: ..."), also for

@@ -7,7 +7,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/atomic_file.h"
 #include "game/common/content_file.h"
 
 namespace game {
@@ -119,11 +118,7 @@ ServicesConfig parseServicesConfig(std::string_view text, const std::string& sou
 }
 
 ServicesConfig loadServicesConfig(const std::filesystem::path& file) {
-    engine::FileReadResult read = engine::readWholeFile(file);
-    if (read.status == engine::FileReadResult::Status::Missing)
-        throw ServicesConfigError(file.string() + ": no such file");
-    if (read.status != engine::FileReadResult::Status::Ok) throw ServicesConfigError(file.string() + ": " + read.error);
-    return parseServicesConfig(read.content, file.string());
+    return parseServicesConfig(readContentFile<ServicesConfigError>(file), file.string());
 }
 
 }  // namespace game

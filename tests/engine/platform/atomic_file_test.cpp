@@ -1,9 +1,12 @@
 #include "engine/platform/atomic_file.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "temp_folder.h"
 
@@ -14,6 +17,42 @@ namespace fs = std::filesystem;
 using test::readFile;
 using test::TempFolder;
 using test::writeFile;
+
+// Only regular files are read, and never more than the cap: a FIFO with no writer, a
+// device that never ends or a folder is refused at once (a blocked open would hang this
+// test until CTest's timeout).
+TEST(ReadWholeFile, ReadsRegularFilesUpToTheCapAndRefusesEverythingElse) {
+    TempFolder dir;
+    writeFile(dir.path() / "ten", "0123456789");
+    fs::create_symlink(dir.path() / "ten", dir.path() / "link");
+    ASSERT_EQ(::mkfifo((dir.path() / "fifo").c_str(), 0600), 0);
+    fs::create_directory(dir.path() / "folder");
+    fs::create_symlink("/dev/zero", dir.path() / "zero");
+    using S = FileReadResult::Status;
+    struct Case {
+        std::string name;
+        fs::path path;
+        std::size_t cap;
+        S status;
+        std::string error;  // its end
+    };
+    const std::vector<Case> cases = {
+        {"exactly the cap", dir.path() / "ten", 10, S::Ok, ""},
+        {"through a link", dir.path() / "link", 10, S::Ok, ""},
+        {"one byte over the cap", dir.path() / "ten", 9, S::TooLarge, "ten: larger than 9 bytes"},
+        {"missing", dir.path() / "none", 10, S::Missing, ""},
+        {"a FIFO without a writer", dir.path() / "fifo", 10, S::Failed, "fifo: not a regular file"},
+        {"a folder", dir.path() / "folder", 10, S::Failed, "folder: not a regular file"},
+        {"a link to an endless device", dir.path() / "zero", 10, S::Failed, "zero: not a regular file"},
+        {"a terminal-like device", "/dev/null", 10, S::Failed, "/dev/null: not a regular file"},
+    };
+    for (const Case& c : cases) {
+        FileReadResult r = readWholeFile(c.path, c.cap);
+        EXPECT_EQ(r.status, c.status) << c.name;
+        EXPECT_EQ(r.content, c.status == S::Ok ? "0123456789" : "") << c.name;
+        EXPECT_TRUE(r.error.ends_with(c.error)) << c.name << ": " << r.error;
+    }
+}
 
 // Broken files kept one after the other, within a second or not, each keep their own
 // name and content: no earlier one is replaced.

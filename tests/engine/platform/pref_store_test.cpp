@@ -1,5 +1,7 @@
 #include "engine/platform/pref_store.h"
 
+#include "engine/platform/atomic_file.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -185,7 +187,7 @@ TEST_F(PrefStoreTest, ValuesSurviveAReopenExactly) {
         {"quotes, backslash, line break, tab", "a\"b\\c\nd\te"},
         {"embedded NUL", std::string("a\0b", 3)},
         {"64-bit date-time text", "-8585866352854775808"},
-        {"long", std::string(100000, 'x')},
+        {"as long as a value may be", std::string(PrefStore::kMaxStringBytes, 'x')},
     };
     {
         PrefStore store;
@@ -302,6 +304,40 @@ TEST_F(PrefStoreTest, UnreadableFileIsNeitherLoadedNorOverwritten) {
     EXPECT_TRUE(keptBrokenFiles(folder.path()).empty());
 }
 
+// A FIFO once hung every start in open(); it is refused at once and left alone.
+TEST_F(PrefStoreTest, AFileThatIsNotRegularIsNeitherReadNorOverwritten) {
+    ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0);
+    PrefStore store;
+    EXPECT_FALSE(store.open(folder.path()));
+    ASSERT_EQ(errorLines().size(), 1u);
+    EXPECT_NE(errorLines()[0].find("prefs.json: not a regular file"), std::string::npos) << errorLines()[0];
+    store.setInt("coins", 3);
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(fs::status(file()).type(), fs::file_type::fifo);
+}
+
+// A huge value once made every save rewrite it all: 300 MB took 12 s to load and as long
+// to write after every change.
+TEST_F(PrefStoreTest, ValuesBeyondTheCapsAreRefusedAndTheOldValueStays) {
+    PrefStore store;
+    ASSERT_TRUE(store.open(folder.path()));
+    store.setString("date", "x");
+    ASSERT_TRUE(store.flush());
+    LogBook::clear();
+    store.setString("date", std::string(PrefStore::kMaxStringBytes + 1, 'y'));
+    store.setInt(std::string(PrefStore::kMaxKeyBytes + 1, 'k'), 1);
+    EXPECT_EQ(store.getString("date"), "x");
+    EXPECT_EQ(store.dump().size(), 1u);
+    EXPECT_FALSE(store.dirty());
+    auto errors = errorLines();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("prefs: not stored: the value of \"date\" is longer than 4096 bytes"), std::string::npos)
+        << errors[0];
+    EXPECT_NE(errors[1].find("prefs: not stored: the key \"kkkk"), std::string::npos) << errors[1];
+    store.setString("date", std::string(PrefStore::kMaxStringBytes, 'y'));
+    EXPECT_TRUE(store.flush()) << "the cap itself is allowed";
+}
+
 TEST_F(PrefStoreTest, UnknownMembersAreIgnored) {
     writeFile(file(), R"({"version": 1, "savedBy": "a later build",
                           "values": {"coins": {"int": 7, "note": "x"}, "adss": {"string": "seen", "at": 3}}})");
@@ -330,10 +366,16 @@ TEST_F(PrefStoreTest, BrokenFileIsKeptAsideAndTheStoreStartsOnDefaults) {
         {"float holding text", R"({"version": 1, "values": {"s": {"float": "abc"}}})", "float \"s\""},
         {"float beyond range", R"({"version": 1, "values": {"s": {"float": 1e39}}})", "out of range"},
         {"string holding a number", R"({"version": 1, "values": {"ball1": {"string": 1}}})", "string \"ball1\""},
+        {"string beyond the cap", R"({"version": 1, "values": {"s": {"string": ")" + std::string(4097, 'x') + "\"}}}",
+         "string \"s\" is longer than 4096 bytes"},
+        {"key beyond the cap", R"({"version": 1, "values": {")" + std::string(257, 'k') + "\": {\"int\": 1}}}",
+         "a key is longer than 256 bytes"},
+        {"file beyond the cap", R"({"version": 1, "values": {}})" + std::string(kMaxStateFileBytes, ' '),
+         "larger than 262144 bytes"},
         {"deep nesting, open", std::string(100000, '['), "at 1:33: nested deeper than 32"},
         // Closed, this once overflowed the stack while the error line was made, on every start.
-        {"deep nesting in a value", R"({"version": 1, "values": {"coins": )" + std::string(200000, '[') +
-                                        std::string(200000, ']') + "}}",
+        {"deep nesting in a value", R"({"version": 1, "values": {"coins": )" + std::string(100000, '[') +
+                                        std::string(100000, ']') + "}}",
          "at 1:66: nested deeper than 32"},
         {"number beyond a double", R"({"version": 1, "values": {"coins": {"float": 1e400}}})", "at 1:50: number overflow"},
     };

@@ -1,5 +1,6 @@
 // End to end: the built game binary, run as tests and tools run it. CTest passes its
 // path in VELMORA_BIN; without it, the build's app/velmora beside this test binary.
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -89,6 +90,17 @@ TEST_F(VelmoraRun, MissingScriptFileExitsWithTwo) {
     Outcome r = run({"--headless", "--script", "nowhere.txt"});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("script: cannot read nowhere.txt"), std::string::npos) << r.err;
+}
+
+// These once hung for ever (a FIFO, an endless device) or ended as an internal error.
+TEST_F(VelmoraRun, AScriptThatIsNotARegularFileExitsWithTwoAtOnce) {
+    std::filesystem::create_directory(dir_.path() / "folder");
+    ASSERT_EQ(::mkfifo((dir_.path() / "fifo").c_str(), 0600), 0);
+    for (const std::string script : {"folder", "/dev/zero", "fifo"}) {
+        Outcome r = run({"--headless", "--script", script});
+        EXPECT_EQ(r.exitCode, 2) << script << ": " << r.err;
+        EXPECT_NE(r.err.find("script: cannot read " + script + ": not a regular file"), std::string::npos) << r.err;
+    }
 }
 
 TEST_F(VelmoraRun, ScriptDecidesTheEndOfAHeadlessRun) {

@@ -1,6 +1,7 @@
 #include "game/scenes/level_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,6 +10,8 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "game/common/content_file.h"
 
 namespace game {
 namespace {
@@ -293,6 +296,35 @@ TEST_F(LevelFolder, OneBadFileRefusesTheFolderNamingThatFile) {
     } catch (const LevelFileError& e) {
         EXPECT_EQ(std::string(e.what()),
                   (dir_ / "level02.json").string() + ": objects[2].width: expected a number, got text");
+    }
+}
+
+// A FIFO once hung the start for ever, a link to /dev/zero read until memory ran out.
+TEST_F(LevelFolder, ALevelThatIsNotARegularFileOrTooLargeIsRefusedAtOnce) {
+    write("level01.json", goodLevel().dump());
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        std::string problem;
+    };
+    const std::vector<Case> cases = {
+        {"a FIFO", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, ": not a regular file"},
+        {"a folder", [](const auto& p) { std::filesystem::create_directory(p); }, ": not a regular file"},
+        {"a link to an endless device", [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         ": not a regular file"},
+        {"too large", [](const auto& p) { std::ofstream(p) << std::string(kMaxContentFileBytes + 1, ' '); },
+         ": larger than 1048576 bytes"},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path file = dir_ / "level02.json";
+        std::filesystem::remove_all(file);
+        c.make(file);
+        try {
+            loadLevelFolder(dir_);
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const LevelFileError& e) {
+            EXPECT_EQ(std::string(e.what()), file.string() + c.problem) << c.name;
+        }
     }
 }
 

@@ -96,7 +96,7 @@ TEST(ServicesConfigTest, AMissingFileIsNamed) {
         loadServicesConfig("/nonexistent/services.json");
         ADD_FAILURE();
     } catch (const ServicesConfigError& e) {
-        EXPECT_EQ(std::string(e.what()), "/nonexistent/services.json: no such file");
+        EXPECT_EQ(std::string(e.what()), "/nonexistent/services.json: cannot be read");
     }
 }
 
