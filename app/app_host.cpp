@@ -1,5 +1,7 @@
 #include "app/app_host.h"
 
+#include "engine/platform/game_services.h"
+
 namespace app {
 
 using engine::PointerAction;
@@ -69,6 +71,8 @@ engine::StateDumpParts AppHost::stateParts() {
     if (presentation_.shownObjects) parts.shown = presentation_.shownObjects();
     if (presentation_.texts) parts.texts = presentation_.texts();
     parts.counters = gameCounters(engine_);
+    const engine::GameServices* services = engine_.subsystem<engine::GameServices>();
+    parts.unsaved = prefs_.unsaved() || (services && services->saveFailing());
     return parts;
 }
 

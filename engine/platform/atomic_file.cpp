@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <random>
 
 namespace engine {
 namespace {
@@ -60,9 +63,33 @@ std::string syncFolder(const std::filesystem::path& dir) {
     return {};
 }
 
-std::string writeTemp(const std::filesystem::path& tmp, std::string_view content) {
-    Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (fd.get() < 0) return failure("creating", tmp);
+// Leftovers of writers killed mid-write: PATH.tmp-<fresh part>.
+bool isTempOf(const std::filesystem::path& candidate, const std::filesystem::path& path) {
+    const std::string prefix = path.filename().string() + ".tmp-";
+    const std::string name = candidate.filename().string();
+    return name.size() > prefix.size() && name.starts_with(prefix);
+}
+
+// A name no file has yet, made by the exclusive create itself: O_EXCL refuses any
+// existing entry, a symlink included (so nothing planted is followed or truncated), and
+// O_NOFOLLOW says so again for systems where O_EXCL alone would not.
+std::string createTemp(const std::filesystem::path& path, std::filesystem::path& tmp, int& fd) {
+    static std::atomic<std::uint64_t> serial{0};
+    static const std::uint64_t seed = std::random_device{}() ^ (std::uint64_t(::getpid()) << 32);
+    for (int attempt = 0;; ++attempt) {
+        char part[40];
+        std::snprintf(part, sizeof part, ".tmp-%d-%016llx", ::getpid(),
+                      static_cast<unsigned long long>(seed + 0x9E3779B97F4A7C15ull * ++serial));
+        tmp = path;
+        tmp += part;
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0) return {};
+        if (errno != EEXIST || attempt == 100) return failure("creating", tmp);
+    }
+}
+
+std::string writeTemp(int rawFd, const std::filesystem::path& tmp, std::string_view content) {
+    Fd fd(rawFd);
     if (!writeAll(fd.get(), content)) return failure("writing", tmp);
     if (::fsync(fd.get()) != 0) return failure("syncing", tmp);
     if (fd.release() != 0) return failure("closing", tmp);
@@ -117,9 +144,14 @@ FileReadResult readWholeFile(const std::filesystem::path& path, std::size_t maxB
 }
 
 std::string replaceFileAtomically(const std::filesystem::path& path, std::string_view content) {
-    std::filesystem::path tmp = path;
-    tmp += ".tmp";
-    if (std::string err = writeTemp(tmp, content); !err.empty()) {
+    const std::filesystem::path dir = path.parent_path().empty() ? "." : path.parent_path();
+    std::error_code ec;
+    if (!std::filesystem::exists(dir, ec) && !std::filesystem::create_directories(dir, ec) && ec)
+        return "making folder " + dir.string() + ": " + ec.message();
+    std::filesystem::path tmp;
+    int fd = -1;
+    if (std::string err = createTemp(path, tmp, fd); !err.empty()) return err;
+    if (std::string err = writeTemp(fd, tmp, content); !err.empty()) {
         ::unlink(tmp.c_str());
         return err;
     }
@@ -128,7 +160,23 @@ std::string replaceFileAtomically(const std::filesystem::path& path, std::string
         ::unlink(tmp.c_str());
         return err;
     }
-    return syncFolder(path.parent_path().empty() ? "." : path.parent_path());
+    return syncFolder(dir);
+}
+
+std::string whatIsOnDisk(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) return "the last saved " + path.filename().string() + " is kept";
+    return "nothing is saved at " + path.string();
+}
+
+void removeLeftoverTempFiles(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path dir = path.parent_path().empty() ? "." : path.parent_path();
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        // A folder of that name is nothing a writer made; it is left alone.
+        if (isTempOf(it->path(), path) && !it->is_directory(ec)) ::unlink(it->path().c_str());
+    }
 }
 
 std::string keepBrokenFileAside(const std::filesystem::path& path) {

@@ -28,10 +28,24 @@ FileReadResult readWholeFile(const std::filesystem::path& path, std::size_t maxB
 // would make each frame that saves slow.
 inline constexpr std::size_t kMaxStateFileBytes = 256 * 1024;
 
-// Writes PATH.tmp, fsyncs it, renames it over PATH and fsyncs the folder. On failure PATH
-// is untouched, the temp file is removed where possible, and the returned text says which
-// step failed on which path. Empty on success. One writer per path at a time.
+// Writes a temp file PATH.tmp-<fresh name> beside PATH, fsyncs it, renames it over PATH
+// and fsyncs the folder. The temp file is created exclusively under a name no file has:
+// whatever already stands in the folder (a planted symlink, a file of any name) is never
+// followed, truncated or written. On failure PATH is untouched, the temp file is removed
+// where possible, and the returned text says which step failed on which path. Empty on
+// success. One writer per path at a time. A folder that has gone (removed under a running
+// game) is made again first, so the save keeps everything instead of failing until a
+// restart.
 std::string replaceFileAtomically(const std::filesystem::path& path, std::string_view content);
+
+// What stands on disk after a failed replaceFileAtomically, for its log line: "the last
+// saved NAME is kept" or, with the file gone (its folder removed), "nothing is saved at
+// PATH".
+std::string whatIsOnDisk(const std::filesystem::path& path);
+
+// Removes the temp files of writers of PATH killed mid-write (never a folder). For the
+// owner of PATH when it opens it, before it writes.
+void removeLeftoverTempFiles(const std::filesystem::path& path);
 
 // Renames a state file that cannot be read back to PATH.broken-<unix time> (with -2,
 // -3... so no earlier broken file is replaced), for a later look. Returns what was done,

@@ -120,6 +120,7 @@ bool GameServices::open(const fs::path& dir) {
         return false;
     }
     dir_ = dir;
+    removeLeftoverTempFiles(file);
     if (read.status == FileReadResult::Status::Missing) return true;
     std::string problem = "larger than " + std::to_string(kMaxStateFileBytes) + " bytes";
     if (read.status == FileReadResult::Status::Ok) {
@@ -254,8 +255,8 @@ void GameServices::save() {
     std::string error = replaceFileAtomically(file, encode(scores_, unlocked_));
     if (!error.empty()) {
         if (!saveFailing_)
-            LogError(oneLine("services: could not save " + file.string() + " (" + error +
-                             "); the data stays in memory and is saved with the next change"));
+            LogError(oneLine("services: could not save " + file.string() + " (" + error + "); " + whatIsOnDisk(file) +
+                             ", the data stays in memory and is saved with the next change"));
         saveFailing_ = true;
         return;
     }

@@ -86,6 +86,8 @@ public:
     // used or the file cannot be read; the data then stays in memory and the file is
     // never overwritten. A broken file is kept aside and counts as success.
     bool open(const std::filesystem::path& dir);
+    // The last save failed: what is on disk is not what the service holds.
+    bool saveFailing() const { return saveFailing_; }
     void setCatalogue(ServicesCatalogue catalogue);
     const ServicesCatalogue& catalogue() const { return catalogue_; }
     void setOffline(bool offline) { offline_ = offline; }

@@ -197,6 +197,7 @@ bool PrefStore::open(const fs::path& dir) {
         return false;
     }
     dir_ = dir;
+    removeLeftoverTempFiles(file);
     if (read.status == FileReadResult::Status::Missing) return true;
 
     std::string problem;
@@ -278,8 +279,8 @@ bool PrefStore::writeOut() {
     if (!error.empty()) {
         // One line per streak of failures: a full disk would otherwise log every frame.
         if (!failing_)
-            LogError(oneLine("prefs: could not save " + file.string() + " (" + error +
-                             "); the old file is kept and changes stay in memory until a save works"));
+            LogError(oneLine("prefs: could not save " + file.string() + " (" + error + "); " + whatIsOnDisk(file) +
+                             ", changes stay in memory until a save works"));
         failing_ = true;
         return false;
     }

@@ -65,6 +65,9 @@ public:
     }
     // Something has changed since the last successful write.
     bool dirty() const { return dirty_; }
+    // Changes that are not on disk: the last write failed, or the store has no file to
+    // write (memory only) and something has changed.
+    bool unsaved() const { return failing_ || (dir_.empty() && dirty_); }
 
     // Every key in key order with its value in file form: {"int": 3}, {"float": 0.5},
     // {"string": "x"}; non-finite floats appear as {"float": "inf"} / "-inf" / "nan".

@@ -7,7 +7,9 @@
 //     "errors": [ line, ... ]              the error lines among them
 //     "shown": [ name, ... ]               active objects carrying a panel, image, text or button
 //     "texts": { object name: text, ... }  what each text object shows
-//     "counters": { ... } }                lifeTotal, BottleTotal, GameOver, timeLeft in a level
+//     "counters": { ... },                 lifeTotal, BottleTotal, GameOver, timeLeft in a level
+//     "unsaved": true/false }              the last save of a state file (preferences, the
+//                                          game services' data) failed: the disk is behind
 //
 // The parts the engine core cannot see (preferences, UI, game counters) come from the
 // host as plain values, so this knows neither the store nor the UI.
@@ -28,6 +30,7 @@ struct StateDumpParts {
     std::vector<std::string> shown;
     std::map<std::string, std::string> texts;
     nlohmann::json counters = nlohmann::json::object();
+    bool unsaved = false;
 };
 
 nlohmann::json makeStateDump(int sceneIndex, uint64_t frame, const StateDumpParts& parts,

@@ -54,6 +54,45 @@ TEST(ReadWholeFile, ReadsRegularFilesUpToTheCapAndRefusesEverythingElse) {
     }
 }
 
+// Links and files planted where a temp file was once made (PATH.tmp) or could be made
+// are neither followed nor truncated: the write goes to a fresh name and then over PATH.
+TEST(ReplaceFileAtomically, ATempFileIsNeverAPlantedLinkOrFile) {
+    TempFolder dir;
+    const fs::path path = dir.path() / "prefs.json";
+    writeFile(dir.path() / "victim", "keep me");
+    fs::create_symlink(dir.path() / "victim", dir.path() / "prefs.json.tmp");
+    fs::create_symlink(dir.path() / "victim", dir.path() / "prefs.json.tmp-0");
+    fs::create_symlink(dir.path() / "nowhere", dir.path() / "prefs.json.tmp-dangling");
+    for (const std::string content : {"first", "second"}) {
+        ASSERT_EQ(replaceFileAtomically(path, content), "");
+        EXPECT_EQ(readFile(path), content);
+        EXPECT_FALSE(fs::is_symlink(path));
+    }
+    EXPECT_EQ(readFile(dir.path() / "victim"), "keep me");
+    EXPECT_FALSE(fs::exists(dir.path() / "nowhere"));
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++entries;
+    EXPECT_EQ(entries, 5u) << "no temp file of its own is left";
+}
+
+// What killed writers leave (PATH.tmp-*) goes when the owner opens the file again; a
+// folder of such a name, other files and what a link points to stay.
+TEST(ReplaceFileAtomically, LeftoverTempFilesAreRemoved) {
+    TempFolder dir;
+    const fs::path path = dir.path() / "prefs.json";
+    writeFile(dir.path() / "victim", "keep me");
+    writeFile(dir.path() / "prefs.json.tmp-123-00ab", "half writ");
+    fs::create_symlink(dir.path() / "victim", dir.path() / "prefs.json.tmp-link");
+    fs::create_directory(dir.path() / "prefs.json.tmp-folder");
+    writeFile(dir.path() / "services.json.tmp-1", "another file's");
+    writeFile(path, "saved");
+    removeLeftoverTempFiles(path);
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.path())) names.insert(e.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"prefs.json", "prefs.json.tmp-folder", "services.json.tmp-1", "victim"}));
+    EXPECT_EQ(readFile(dir.path() / "victim"), "keep me");
+}
+
 // Broken files kept one after the other, within a second or not, each keep their own
 // name and content: no earlier one is replaced.
 TEST(KeepBrokenFileAside, EveryKeptFileGetsANameOfItsOwn) {

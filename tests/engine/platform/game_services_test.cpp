@@ -251,7 +251,8 @@ TEST_F(GameServicesTest, TheServicesDataOutlivesTheLossOfThePreferenceStore) {
     EXPECT_EQ(readFile(folder.path() / "services.json"),
               "{\n  \"version\": 1,\n  \"leaderboards\": {\n    \"svc.board.main\": 12\n  },\n  \"achievements\": [\n"
               "    \"svc.ach.far\"\n  ]\n}\n");
-    EXPECT_FALSE(fs::exists(folder.path() / "services.json.tmp"));
+    for (const auto& e : fs::directory_iterator(folder.path()))
+        EXPECT_FALSE(e.path().filename().string().starts_with("services.json.tmp")) << e.path();
     EXPECT_TRUE(errorLines().empty());
 }
 

@@ -84,6 +84,9 @@ TEST(PrefStoreCrash, KilledWriterAlwaysLeavesALoadableFileWithTheFlushedValue) {
             << "round " << round << ": file did not load cleanly: "
             << (LogBook::lines().empty() ? "" : LogBook::lines()[0].text);
         ASSERT_GE(check.getInt("counter", -1), flushed) << "round " << round;
+        // Each kill may leave a temp file under a fresh name; opening the store clears them.
+        for (const auto& e : std::filesystem::directory_iterator(folder.path()))
+            ASSERT_EQ(e.path().filename(), "prefs.json") << "round " << round;
     }
 }
 

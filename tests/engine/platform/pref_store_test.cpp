@@ -431,9 +431,6 @@ struct WriteFailure {
 std::vector<WriteFailure> writeFailures() {
     static rlimit saved;
     return {
-        {"temp file name taken by a folder", true,
-         [](const fs::path& dir) { fs::create_directory(dir / "prefs.json.tmp"); },
-         [](const fs::path& dir) { fs::remove(dir / "prefs.json.tmp"); }},
         // The file size limit fails write() part way, as a full disk does.
         {"disk full", true,
          [](const fs::path&) {
@@ -493,12 +490,16 @@ TEST_F(PrefStoreTest, FailedSaveKeepsTheOldFileAndRetries) {
         auto errors = errorLines();
         ASSERT_EQ(errors.size(), 1u) << failure.name << ": one line per failure streak";
         EXPECT_NE(errors[0].find(path.string()), std::string::npos) << failure.name << ": " << errors[0];
+        EXPECT_NE(errors[0].find("; the last saved prefs.json is kept, changes stay in memory"), std::string::npos)
+            << failure.name << ": " << errors[0];
+        EXPECT_TRUE(store.unsaved()) << failure.name;
 
         // Cured but nothing new: a quiet frame does not retry, the next change or flush does.
         store.endOfFrame();
         EXPECT_TRUE(store.dirty()) << failure.name;
         EXPECT_TRUE(store.flush()) << failure.name;
         EXPECT_FALSE(store.dirty()) << failure.name;
+        EXPECT_FALSE(store.unsaved()) << failure.name;
         {
             PrefStore reread;
             ASSERT_TRUE(reread.open(dir.path())) << failure.name;
@@ -519,17 +520,40 @@ TEST_F(PrefStoreTest, FailedSaveKeepsTheOldFileAndRetries) {
     }
 }
 
-TEST_F(PrefStoreTest, FolderRemovedWhileRunningFailsUntilItIsBack) {
-    fs::path dir = folder.path() / "data";
+// The data folder removed under a running game: the next save makes it again and keeps
+// everything. Where it cannot be made, the log says nothing is on disk (it once said "the
+// old file is kept") and the store says it is unsaved until a save works.
+TEST_F(PrefStoreTest, FolderRemovedWhileRunningIsMadeAgainByTheNextSave) {
+    fs::path dir = folder.path() / "data" / "velmora";
     PrefStore store;
     ASSERT_TRUE(store.open(dir));
-    fs::remove_all(dir);
     store.setInt("coins", 1);
-    EXPECT_FALSE(store.flush());
-    EXPECT_FALSE(store.flush());
-    EXPECT_EQ(errorLines().size(), 1u);
-    fs::create_directory(dir);
+    ASSERT_TRUE(store.flush());
+    fs::remove_all(folder.path() / "data");
+    store.setInt("gems", 2);
     EXPECT_TRUE(store.flush());
+    EXPECT_FALSE(store.unsaved());
+    EXPECT_TRUE(errorLines().empty());
+    {
+        PrefStore reread;
+        ASSERT_TRUE(reread.open(dir));
+        EXPECT_EQ(reread.getInt("coins"), 1) << "what the game held is saved, not only the last change";
+        EXPECT_EQ(reread.getInt("gems"), 2);
+    }
+
+    fs::remove_all(folder.path() / "data");
+    writeFile(folder.path() / "data", "a file where the folder was");
+    store.setInt("coins", 3);
+    EXPECT_FALSE(store.flush());
+    EXPECT_TRUE(store.unsaved());
+    auto errors = errorLines();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("; nothing is saved at " + (dir / "prefs.json").string() + ", changes stay in memory"),
+              std::string::npos)
+        << errors[0];
+    fs::remove(folder.path() / "data");
+    EXPECT_TRUE(store.flush());
+    EXPECT_FALSE(store.unsaved());
 }
 
 // --- Location ----------------------------------------------------------------------

@@ -64,6 +64,17 @@ TEST_F(VelmoraRun, HeadlessFramesWriteTheStateDump) {
     for (const char* key : {"prefs", "texts", "counters"}) EXPECT_TRUE(d[key].is_object()) << key;
     for (const char* key : {"log", "errors", "shown"}) EXPECT_TRUE(d[key].is_array()) << key;
     EXPECT_EQ(d["errors"], json::array()) << d["errors"].dump();
+    EXPECT_EQ(d["unsaved"], false);
+}
+
+// A data folder that cannot be made (its parent is a file): the run goes on in memory and
+// the dump says that what it holds is not on disk.
+TEST_F(VelmoraRun, TheDumpSaysWhenTheGameCouldNotSave) {
+    write("file", "x");
+    Outcome r = run({"--data-dir", "file/data", "--headless", "--frames", "10", "--dump-state", "s.json"}, false);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    json d = readJson("s.json");
+    EXPECT_EQ(d["unsaved"], true) << d["log"].dump();
 }
 
 TEST_F(VelmoraRun, BadArgumentsExitWithTwoAndTheUsage) {
