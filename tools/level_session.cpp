@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <random>
+#include <stdexcept>
 
 #include "engine/audio/audio_device.h"
 #include "engine/core/game_object.h"
@@ -14,6 +15,7 @@
 #include "engine/platform/script_host.h"
 #include "engine/platform/script_runner.h"
 #include "engine/render/camera.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
 #include "game/level/game_manager.h"
@@ -79,19 +81,24 @@ private:
 
 bool prepareContent(std::string& error) { return game::validateAllLevels(error); }
 
-LevelSession::LevelSession(int number) : engine_(std::make_unique<engine::Engine>()) {
+LevelSession::LevelSession(int number, SessionOptions options) : engine_(std::make_unique<engine::Engine>()) {
     // Every run of the binary starts with the shards' push generator freshly seeded.
     game::BottleBreake::seedPushes(std::mt19937::default_seed);
     game::GameManager::isLevelComplate = false;
     game::GameManager::iscanshoot = false;
     game::GameManager::ballhit = 0;
     engine::Engine& e = *engine_;
-    e.renderEnabled = false;
-    // The binary's order: input, preferences, physics, sound, UI.
+    e.renderEnabled = options.draw;
+    // The binary's order: input, preferences, physics, sound, drawing, UI.
     input_ = &e.addSubsystem(std::make_unique<engine::ScriptedInput>());
     e.addSubsystem(std::make_unique<engine::PrefsService>());
     e.addSubsystem(std::make_unique<engine::PhysicsWorld>());
     e.addSubsystem(std::make_unique<engine::AudioDevice>()).open(/*silent=*/true);
+    if (options.draw) {
+        std::unique_ptr<engine::Renderer> renderer = engine::Renderer::create({.headless = true});
+        if (!renderer) throw std::runtime_error("level session: the offscreen renderer does not start");
+        e.addSubsystem(std::move(renderer));
+    }
     e.addSubsystem(std::make_unique<engine::ui::UiSystem>());
     game::installContent(e);
     e.loadSceneNow(number + 1);
@@ -109,7 +116,7 @@ bool LevelSession::run(std::string_view scriptLines, std::string& error) {
     engine::ScriptRunner runner(std::move(parsed.commands), host);
     for (;;) {
         switch (runner.next()) {
-            case engine::ScriptRunner::Step::Frame: engine_->Frame(engine::Time::kFixedStep); break;
+            case engine::ScriptRunner::Step::Frame: frame(); break;
             case engine::ScriptRunner::Step::Failed: error = runner.error(); return false;
             case engine::ScriptRunner::Step::Quit:
             case engine::ScriptRunner::Step::Finished: return true;
@@ -118,7 +125,13 @@ bool LevelSession::run(std::string_view scriptLines, std::string& error) {
 }
 
 void LevelSession::frames(int n) {
-    for (int i = 0; i < n; ++i) engine_->Frame(engine::Time::kFixedStep);
+    for (int i = 0; i < n; ++i) frame();
+}
+
+void LevelSession::frame() {
+    if (observer_) observer_->beforeFrame();
+    engine_->Frame(engine::Time::kFixedStep);
+    if (observer_) observer_->afterFrame();
 }
 
 game::GameManager* LevelSession::manager() const { return engine_->scene().findObjectOfType<game::GameManager>(); }

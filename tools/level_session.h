@@ -3,8 +3,8 @@
 // plays it: the same scene list and level builder, fixed 1/60 s frames, and script
 // commands carried out by the engine's own ScriptRunner (so `shot DX DY` presses the
 // ball's centre, drags and releases exactly as the binary does). No window, no SDL and
-// no sound device: the process stays single-threaded, so a tool may fork() it to keep a
-// copy of a level in mid-play.
+// no sound device (unless asked to draw): the process stays single-threaded during
+// play, so a tool may fork() it to keep a copy of a level in mid-play.
 //
 // The preference store lives in memory and starts empty, as a fresh --data-dir does.
 #include <memory>
@@ -31,10 +31,24 @@ bool prepareContent(std::string& error);
 
 enum class LevelPhase { Info, Playing, Cleared, Failed };
 
+// Told around every frame a session runs (benchmarks time and count them).
+class FrameObserver {
+public:
+    virtual ~FrameObserver() = default;
+    virtual void beforeFrame() = 0;
+    virtual void afterFrame() = 0;
+};
+
+struct SessionOptions {
+    // Draw every frame offscreen through the game's renderer (SDL's offscreen video
+    // driver, software renderer), as the window draws it; off, nothing is drawn.
+    bool draw = false;
+};
+
 class LevelSession {
 public:
     // Loads level `number` (build index number + 1); prepareContent must have passed.
-    explicit LevelSession(int number);
+    explicit LevelSession(int number, SessionOptions options = {});
     ~LevelSession();
     LevelSession(const LevelSession&) = delete;
     LevelSession& operator=(const LevelSession&) = delete;
@@ -61,15 +75,20 @@ public:
     int levelReached() const;
     long framesRun() const;
 
+    // Until reset with nullptr; the observer must outlive the frames it watches.
+    void observeFrames(FrameObserver* observer) { observer_ = observer; }
+
     engine::Engine& engine() { return *engine_; }
 
 private:
     game::GameManager* manager() const;
     game::GameController* controller() const;
     game::Skull* ball() const;
+    void frame();
 
     std::unique_ptr<engine::Engine> engine_;
     engine::ScriptedInput* input_ = nullptr;
+    FrameObserver* observer_ = nullptr;
 };
 
 }  // namespace tools

@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include <chrono>
 #include <unordered_map>
 
 #include "engine/core/engine.h"
@@ -147,7 +148,13 @@ void PhysicsWorld::physicsStep(Engine&, float dt) { step(dt); }
 
 void PhysicsWorld::step(float dt) {
     syncToBodies();
-    impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
+    if (stepSeconds_) {
+        const auto start = std::chrono::steady_clock::now();
+        impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
+        *stepSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    } else {
+        impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
+    }
     syncFromBodies();
     dispatchEvents();
 }

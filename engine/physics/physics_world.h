@@ -82,6 +82,9 @@ public:
 
     // For tools and diagnostics; game code goes through the components.
     b2World& box2d();
+    // Benchmarks: while set, the time spent inside b2World::Step is added to *seconds
+    // (two clock reads a step); nullptr stops it.
+    void measureStepTime(double* seconds) { stepSeconds_ = seconds; }
     int bodyCount() const;
     // Events recorded and not yet dispatched.
     int pendingEvents() const;
@@ -129,6 +132,7 @@ private:
 
     std::unique_ptr<Impl> impl_;
     Vec3 gravity3D_ = kDefaultGravity3D;
+    double* stepSeconds_ = nullptr;
     std::vector<BodySync> bodies_;      // rigidbodies with a body
     std::vector<StaticSync> statics_;   // colliders on a static body of their own
 };

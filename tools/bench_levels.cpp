@@ -1,0 +1,719 @@
+// The level benchmark: what a frame of the game costs against the Box2D step inside
+// it, what a frame allocates, what the level checker's trial shots cost, and how the
+// game starts and how much memory it holds against a bare SDL2 program.
+//
+// 1. Start-up and memory, in fresh processes, against bench_bare_sdl (tools/bare_sdl.cpp,
+//    built beside this tool, the same drivers and hints): wall time from start to exit
+//    after the first frame (`--frames 1`), medians of `--starts` runs; peak RSS while
+//    playing the first chosen level's solution. Headless (offscreen video, dummy sound)
+//    and windowed: under the DISPLAY given, else a private Xvfb started for the run
+//    (skipped when there is none). Measured first, while this process is small: Linux
+//    counts a spawned child's peak RSS from the spawning process's.
+// 2. Checker trials: from each level's start (before its first shot) `--trials`
+//    children are forked, as the level checker forks its trial shots; each plays the
+//    first shot until the ball is back. CPU of the children (user + system, from
+//    wait4) per shot ÷ the b2World::Step time they ran. Before any frame of part 3, so
+//    the children inherit only what a checker's children inherit.
+// 3. Frames (headless, in this process). Every level's stored solution
+//    (content/solutions/levelNN.txt) is played as `velmora --headless --script` plays
+//    it, then `--rest` more frames with nothing moving. Per level: frames played, the
+//    median, 99th percentile and worst frame time, the median time spent inside
+//    b2World::Step in those frames, and frame ÷ step (both medians, over the frames
+//    that stepped). Allocations per frame (operator new, counted by the project's own
+//    counting allocator) are split by what the frame held: at rest, a ball in flight,
+//    a break (the frame made new objects: shards, bursts, explosions). The first
+//    level played pays for whatever the process does once (the first break); the
+//    worst frame shows it. The levels run in order, `--runs` times; frame figures are
+//    the medians over the runs, the worst frame the worst of all, allocations those
+//    of the last run.
+// 4. Drawn frames: a few levels again (`--draw-levels`, default the first of every map
+//    page), drawn every frame by the game's renderer into SDL's offscreen driver (the
+//    window's drawing code, software-rendered), for the allocations drawing adds.
+//
+//   bench_levels [--levels A-B,C,...] [--runs N] [--rest N] [--draw-levels A-B,...]
+//                [--trials N] [--starts N] [--no-startup] [--velmora PATH] [--bare PATH]
+//
+// The machine may be shared: read the ratios, which compare costs measured in the
+// same run, rather than the times.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/physics/physics_world.h"
+#include "game/scenes/game_content.h"
+#include "game/scenes/level_file.h"
+#include "tests/game/sling/allocation_counter.h"
+#include "tools/level_session.h"
+
+extern char** environ;
+
+namespace tools {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+    std::vector<std::pair<int, int>> levels;      // every level when empty
+    std::vector<std::pair<int, int>> drawLevels;  // default: the first level of every map page
+    bool drawLevelsGiven = false;
+    int runs = 3;
+    int rest = 120;
+    int trials = 2;
+    int starts = 5;
+    bool startup = true;
+    fs::path velmora, bare;
+};
+
+bool inRanges(const std::vector<std::pair<int, int>>& ranges, int n) {
+    return std::any_of(ranges.begin(), ranges.end(), [n](const auto& r) { return n >= r.first && n <= r.second; });
+}
+
+bool parseRanges(const std::string& text, std::vector<std::pair<int, int>>& out) {
+    std::stringstream in(text);
+    for (std::string part; std::getline(in, part, ',');) {
+        int first = 0, last = 0;
+        const int n = std::sscanf(part.c_str(), "%d-%d", &first, &last);
+        if (n < 1 || first < 1 || (n == 2 && last < first)) return false;
+        out.emplace_back(first, n == 2 ? last : first);
+    }
+    return !out.empty();
+}
+
+std::optional<Options> parseOptions(int argc, char** argv) {
+    Options o;
+    auto number = [&](int& i, int& into, int least) {
+        if (i + 1 >= argc) return false;
+        char* end = nullptr;
+        const long v = std::strtol(argv[++i], &end, 10);
+        if (*end || v < least || v > 100000) return false;
+        into = static_cast<int>(v);
+        return true;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        bool ok = true;
+        if (a == "--levels") ok = i + 1 < argc && parseRanges(argv[++i], o.levels);
+        else if (a == "--draw-levels") {
+            ok = i + 1 < argc && parseRanges(argv[++i], o.drawLevels);
+            o.drawLevelsGiven = true;
+        }
+        else if (a == "--runs") ok = number(i, o.runs, 1);
+        else if (a == "--rest") ok = number(i, o.rest, 0);
+        else if (a == "--trials") ok = number(i, o.trials, 0);
+        else if (a == "--starts") ok = number(i, o.starts, 1);
+        else if (a == "--no-startup") o.startup = false;
+        else if (a == "--velmora" && i + 1 < argc) o.velmora = argv[++i];
+        else if (a == "--bare" && i + 1 < argc) o.bare = argv[++i];
+        else ok = false;
+        if (!ok) {
+            std::fprintf(stderr,
+                         "usage: bench_levels [--levels A-B,C,...] [--runs N] [--rest N] [--draw-levels A-B,...]\n"
+                         "                    [--trials N] [--starts N] [--no-startup] [--velmora PATH] [--bare PATH]\n");
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+// --- statistics ------------------------------------------------------------------------
+
+// The nearest-rank quantile: the smallest value with at least q of the values at or below it.
+double quantile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const double rank = std::ceil(q * static_cast<double>(v.size()));
+    return v[std::clamp<size_t>(static_cast<size_t>(rank), 1, v.size()) - 1];
+}
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+// --- the solutions -------------------------------------------------------------------------
+
+std::string solutionName(int level) {
+    char name[32];
+    std::snprintf(name, sizeof name, "level%02d.txt", level);
+    return name;
+}
+
+std::optional<std::string> readSolution(int level) {
+    std::ifstream in(game::contentFolder() / "solutions" / solutionName(level));
+    if (!in) return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// --- frames of one level -----------------------------------------------------------------
+
+enum class FrameKind { Rest, Flight, Break };
+
+struct FrameSample {
+    double seconds = 0;
+    double stepSeconds = 0;  // 0 when the frame ran no step
+    size_t allocations = 0;
+    FrameKind kind = FrameKind::Rest;
+};
+
+// Times and counts every frame of a session. Nothing is allocated between the two reads
+// of a frame: the samples are reserved ahead and pushed after the frame's figures are read.
+class FrameRecorder : public FrameObserver {
+public:
+    explicit FrameRecorder(LevelSession& session) : session_(session) {
+        samples.reserve(1 << 16);
+        if (auto* world = session.engine().subsystem<engine::PhysicsWorld>()) world->measureStepTime(&stepSeconds_);
+    }
+    ~FrameRecorder() override {
+        if (auto* world = session_.engine().subsystem<engine::PhysicsWorld>()) world->measureStepTime(nullptr);
+    }
+
+    void beforeFrame() override {
+        flying_ = session_.ballOut();
+        objects_ = session_.engine().scene().objects().size();
+        stepBefore_ = stepSeconds_;
+        allocationsBefore_ = counter_.count();
+        start_ = Clock::now();
+    }
+    void afterFrame() override {
+        const Clock::time_point end = Clock::now();
+        const size_t allocations = counter_.count() - allocationsBefore_;
+        FrameSample s;
+        s.seconds = std::chrono::duration<double>(end - start_).count();
+        s.stepSeconds = stepSeconds_ - stepBefore_;
+        s.allocations = allocations;
+        if (session_.engine().scene().objects().size() > objects_) s.kind = FrameKind::Break;
+        else if (flying_ || session_.ballOut()) s.kind = FrameKind::Flight;
+        samples.push_back(s);
+    }
+
+    std::vector<FrameSample> samples;
+
+private:
+    LevelSession& session_;
+    testing_alloc::AllocationCounter counter_;
+    double stepSeconds_ = 0, stepBefore_ = 0;
+    size_t allocationsBefore_ = 0, objects_ = 0;
+    bool flying_ = false;
+    Clock::time_point start_;
+};
+
+struct AllocStats {
+    long frames = 0;
+    size_t total = 0, most = 0;
+    void add(size_t n) {
+        ++frames;
+        total += n;
+        most = std::max(most, n);
+    }
+    void merge(const AllocStats& o) {
+        frames += o.frames;
+        total += o.total;
+        most = std::max(most, o.most);
+    }
+    std::string text() const {
+        if (frames == 0) return "-";
+        char buf[48];
+        std::snprintf(buf, sizeof buf, "%.1f/%zu", double(total) / double(frames), most);
+        return buf;
+    }
+};
+
+struct LevelFigures {
+    int level = 0;
+    long frames = 0;
+    double medianUs = 0, p99Us = 0, worstUs = 0, stepUs = 0, ratio = 0;
+    AllocStats rest, flight, breaks;
+    bool cleared = false;
+};
+
+// One play of the level's solution plus rest frames; nullopt with the reason on failure.
+std::optional<std::vector<FrameSample>> playLevel(int level, const std::string& script, int rest, bool draw,
+                                                  bool& cleared, std::string& error) {
+    LevelSession session(level, SessionOptions{.draw = draw});
+    FrameRecorder recorder(session);
+    session.observeFrames(&recorder);
+    if (!session.run(script, error)) return std::nullopt;
+    cleared = session.phase() == LevelPhase::Cleared;
+    session.frames(rest);
+    session.observeFrames(nullptr);
+    return std::move(recorder.samples);
+}
+
+LevelFigures summarise(int level, const std::vector<std::vector<FrameSample>>& runs) {
+    LevelFigures f;
+    f.level = level;
+    std::vector<double> medians, p99s, steps, ratios;
+    for (const auto& run : runs) {
+        std::vector<double> all, stepped, stepTimes;
+        for (const FrameSample& s : run) {
+            all.push_back(s.seconds * 1e6);
+            f.worstUs = std::max(f.worstUs, s.seconds * 1e6);
+            if (s.stepSeconds > 0) {
+                stepped.push_back(s.seconds * 1e6);
+                stepTimes.push_back(s.stepSeconds * 1e6);
+            }
+        }
+        medians.push_back(median(all));
+        p99s.push_back(quantile(all, 0.99));
+        steps.push_back(median(stepTimes));
+        ratios.push_back(stepTimes.empty() ? 0 : median(stepped) / median(stepTimes));
+        f.frames = static_cast<long>(run.size());
+    }
+    // Allocations do not depend on the run: the last run's (the first one pays once-only costs).
+    for (const FrameSample& s : runs.back()) {
+        AllocStats& into = s.kind == FrameKind::Break ? f.breaks : s.kind == FrameKind::Flight ? f.flight : f.rest;
+        into.add(s.allocations);
+    }
+    f.medianUs = median(medians);
+    f.p99Us = median(p99s);
+    f.stepUs = median(steps);
+    f.ratio = median(ratios);
+    return f;
+}
+
+void printHeader() {
+    std::printf("%-7s %6s %9s %9s %9s %9s %7s %11s %11s %11s\n", "level", "frames", "median", "p99", "worst", "step",
+                "ratio", "alloc rest", "flight", "break");
+    std::printf("%-7s %6s %9s %9s %9s %9s %7s %11s %11s %11s\n", "", "", "us", "us", "us", "us", "f/step",
+                "mean/max", "mean/max", "mean/max");
+}
+
+void printRow(const std::string& name, const LevelFigures& f) {
+    std::printf("%-7s %6ld %9.1f %9.1f %9.1f %9.1f %7.2f %11s %11s %11s\n", name.c_str(), f.frames, f.medianUs, f.p99Us,
+                f.worstUs, f.stepUs, f.ratio, f.rest.text().c_str(), f.flight.text().c_str(), f.breaks.text().c_str());
+}
+
+LevelFigures summaryRow(const std::vector<LevelFigures>& levels, int& worstLevel) {
+    LevelFigures all;
+    std::vector<double> medians, p99s, steps, ratios;
+    for (const LevelFigures& f : levels) {
+        all.frames += f.frames;
+        medians.push_back(f.medianUs);
+        p99s.push_back(f.p99Us);
+        steps.push_back(f.stepUs);
+        ratios.push_back(f.ratio);
+        if (f.worstUs > all.worstUs) all.worstUs = f.worstUs, worstLevel = f.level;
+        all.rest.merge(f.rest);
+        all.flight.merge(f.flight);
+        all.breaks.merge(f.breaks);
+    }
+    all.medianUs = median(medians);
+    all.p99Us = *std::max_element(p99s.begin(), p99s.end());
+    all.stepUs = median(steps);
+    all.ratio = median(ratios);
+    return all;
+}
+
+// --- checker trials ----------------------------------------------------------------------
+
+// The script up to its first shot, and the first shot line.
+std::pair<std::string, std::string> splitAtFirstShot(const std::string& script) {
+    std::istringstream in(script);
+    std::string before, line;
+    while (std::getline(in, line)) {
+        if (line.rfind("shot ", 0) == 0) return {before, line + "\n"};
+        before += line + "\n";
+    }
+    return {before, {}};
+}
+
+struct TrialFigures {
+    long shots = 0;
+    double cpuSeconds = 0, stepSeconds = 0;
+    long steps = 0;
+};
+
+// In the child: the shot, then frames until the ball is back (at most 30 s of game time).
+[[noreturn]] void trialChild(LevelSession& session, const std::string& shot, int fd) {
+    double stepSeconds = 0;
+    auto* world = session.engine().subsystem<engine::PhysicsWorld>();
+    world->measureStepTime(&stepSeconds);
+    const long before = session.framesRun();
+    std::string error;
+    session.run(shot, error);
+    for (int i = 0; i < 1800 && session.ballOut() && session.phase() == LevelPhase::Playing; ++i) session.frames(1);
+    char buf[96];
+    const int n = std::snprintf(buf, sizeof buf, "%.9f %ld\n", stepSeconds, session.framesRun() - before);
+    if (write(fd, buf, static_cast<size_t>(n)) != n) _exit(1);
+    _exit(0);
+}
+
+bool trialsOfLevel(int level, const std::string& script, int count, TrialFigures& into) {
+    auto [before, shot] = splitAtFirstShot(script);
+    if (shot.empty()) return false;
+    LevelSession session(level);
+    std::string error;
+    if (!session.run(before, error)) return false;
+    for (int t = 0; t < count; ++t) {
+        int fd[2];
+        if (pipe(fd) != 0) return false;
+        std::fflush(nullptr);
+        const pid_t pid = fork();
+        if (pid < 0) return false;
+        if (pid == 0) {
+            close(fd[0]);
+            trialChild(session, shot, fd[1]);
+        }
+        close(fd[1]);
+        std::string out;
+        char buf[256];
+        for (ssize_t n; (n = read(fd[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+        close(fd[0]);
+        int status = 0;
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        double step = 0;
+        long frames = 0;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || std::sscanf(out.c_str(), "%lf %ld", &step, &frames) != 2)
+            return false;
+        into.shots += 1;
+        into.stepSeconds += step;
+        into.steps += frames;
+        into.cpuSeconds += double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    }
+    return true;
+}
+
+// --- start-up and memory -------------------------------------------------------------------
+
+struct ProcessRun {
+    bool ok = false;
+    double wallSeconds = 0;
+    long peakKiB = 0;
+};
+
+// Runs a program with the environment given on top of ours, its output to /dev/null.
+ProcessRun runProcess(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    std::vector<std::string> envStrings;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const std::string key = entry.substr(0, entry.find('='));
+        const bool overridden = std::any_of(env.begin(), env.end(), [&](const std::string& o) {
+            return o.substr(0, o.find('=')) == key;
+        });
+        // The game picks its drivers itself; a driver named from outside would skew both sides.
+        if (!overridden && key != "SDL_VIDEODRIVER" && key != "SDL_AUDIODRIVER") envStrings.push_back(entry);
+    }
+    envStrings.insert(envStrings.end(), env.begin(), env.end());
+    std::vector<char*> argv, envp;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (const auto& e : envStrings) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    ProcessRun r;
+    pid_t pid = 0;
+    const Clock::time_point start = Clock::now();
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return r;
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    r.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    r.peakKiB = usage.ru_maxrss;
+    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return r;
+}
+
+// A fresh data folder per run, so every start is a first start.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "bench_levels.XXXXXX").string();
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!path_.empty()) fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+struct Starts {
+    double seconds = 0;  // median wall time
+    long peakKiB = 0;    // the largest of the runs
+    bool ok = false;
+};
+
+Starts measureStarts(int runs, const std::function<std::vector<std::string>(const fs::path&)>& args,
+                     const std::vector<std::string>& env) {
+    std::vector<double> times;
+    Starts s;
+    s.ok = true;
+    for (int i = 0; i < runs; ++i) {
+        TempDir dir;
+        ProcessRun r = runProcess(args(dir.path()), env);
+        if (!r.ok) {
+            s.ok = false;
+            return s;
+        }
+        times.push_back(r.wallSeconds);
+        s.peakKiB = std::max(s.peakKiB, r.peakKiB);
+    }
+    s.seconds = median(times);
+    return s;
+}
+
+// Xvfb on a free display for the windowed figures, stopped with the object.
+class PrivateDisplay {
+public:
+    PrivateDisplay() {
+        if (const char* d = std::getenv("DISPLAY"); d && *d) {
+            display_ = d;
+            return;
+        }
+        for (int n = 97; n < 120; ++n) {
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+            if (fs::exists(socket) || fs::exists(lock)) continue;
+            const std::string name = ":" + std::to_string(n);
+            std::vector<std::string> args = {"Xvfb", name, "-screen", "0", "1280x720x24", "-nolisten", "tcp"};
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+            const int rc = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ);
+            posix_spawn_file_actions_destroy(&actions);
+            if (rc != 0) {
+                pid_ = 0;
+                return;
+            }
+            for (int wait = 0; wait < 100 && !fs::exists(socket); ++wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (fs::exists(socket)) display_ = name;
+            return;
+        }
+    }
+    ~PrivateDisplay() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& name() const { return display_; }
+
+private:
+    pid_t pid_ = 0;
+    std::string display_;
+};
+
+// A start row compares times and memory; a level row (timed by its script) memory only.
+void printStartRow(const char* what, const Starts& game, const Starts& bare, bool times = true) {
+    if (!game.ok || !bare.ok) {
+        std::printf("%-28s  (a run failed)\n", what);
+        return;
+    }
+    if (times)
+        std::printf("%-28s %9.1f ms %9.1f ms %7.2f", what, game.seconds * 1e3, bare.seconds * 1e3,
+                    game.seconds / bare.seconds);
+    else
+        std::printf("%-28s %12s %12s %7s", what, "-", "-", "-");
+    std::printf(" %9.1f MiB %9.1f MiB %7.2f\n", game.peakKiB / 1024.0, bare.peakKiB / 1024.0,
+                double(game.peakKiB) / double(bare.peakKiB));
+}
+
+void startupAndMemory(const Options& o, int rssLevel) {
+    const fs::path velmora = fs::absolute(o.velmora), bare = fs::absolute(o.bare);
+    if (!fs::exists(velmora) || !fs::exists(bare)) {
+        std::printf("\nstart-up: %s or %s is missing (--velmora, --bare)\n", velmora.c_str(), bare.c_str());
+        return;
+    }
+    const std::string scene = std::to_string(rssLevel + 1);
+    std::printf("start-up to the first frame and exit (median of %d), peak RSS (largest)\n", o.starts);
+    std::printf("%-28s %12s %12s %7s %13s %13s %7s\n", "", "game", "bare SDL2", "ratio", "game RSS", "bare RSS",
+                "ratio");
+
+    // The window keeps running after its script: the solution is played and then quits.
+    TempDir scripts;
+    const fs::path played = scripts.path() / "played.txt";
+    {
+        std::ofstream out(played);
+        out << readSolution(rssLevel).value_or("") << "\nquit\n";
+    }
+    auto game = [&](bool headless, bool play) {
+        return [&, headless, play](const fs::path& dir) {
+            std::vector<std::string> a = {velmora.string(), "--data-dir", dir.string()};
+            if (headless) a.push_back("--headless");
+            if (play) a.insert(a.end(), {"--scene", scene, "--script", played.string()});
+            else a.insert(a.end(), {"--frames", "1"});
+            return a;
+        };
+    };
+    auto bareArgs = [&](bool headless, int frames) {
+        return [&, headless, frames](const fs::path&) {
+            std::vector<std::string> a = {bare.string(), "--frames", std::to_string(frames)};
+            if (headless) a.push_back("--headless");
+            return a;
+        };
+    };
+    const Starts bareHeadless = measureStarts(o.starts, bareArgs(true, 1), {});
+    printStartRow("headless: start", measureStarts(o.starts, game(true, false), {}), bareHeadless);
+    printStartRow(("headless: level " + std::to_string(rssLevel)).c_str(), measureStarts(1, game(true, true), {}),
+                  bareHeadless, false);
+
+    PrivateDisplay display;
+    if (display.name().empty()) {
+        std::printf("windowed: no DISPLAY and no Xvfb to start: skipped\n");
+        return;
+    }
+    const std::vector<std::string> env = {"DISPLAY=" + display.name()};
+    const Starts bareWindow = measureStarts(o.starts, bareArgs(false, 1), env);
+    printStartRow("windowed: start", measureStarts(o.starts, game(false, false), env), bareWindow);
+    // The bare program shows as many frames as the level plays, at the same pace.
+    printStartRow(("windowed: level " + std::to_string(rssLevel)).c_str(), measureStarts(1, game(false, true), env),
+                  measureStarts(1, bareArgs(false, 600), env), false);
+}
+
+fs::path besideThisTool(const char* argv0, const fs::path& relative) {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) self = fs::absolute(argv0);
+    return (self.parent_path() / relative).lexically_normal();
+}
+
+int run(int argc, char** argv) {
+    std::optional<Options> parsed = parseOptions(argc, argv);
+    if (!parsed) return 2;
+    Options o = *parsed;
+    if (o.velmora.empty()) o.velmora = besideThisTool(argv[0], "../app/velmora");
+    if (o.bare.empty()) o.bare = besideThisTool(argv[0], "bench_bare_sdl");
+    engine::LogBook::setEcho(false);
+
+    std::string error;
+    if (!prepareContent(error)) {
+        std::fprintf(stderr, "bench_levels: %s\n", error.c_str());
+        return 1;
+    }
+    std::vector<std::pair<int, std::string>> levels;
+    for (const game::LevelDef& def : game::contentLevels()) {
+        if (!o.levels.empty() && !inRanges(o.levels, def.number)) continue;
+        std::optional<std::string> script = readSolution(def.number);
+        if (!script) {
+            std::fprintf(stderr, "bench_levels: level %d has no stored solution (%s)\n", def.number,
+                         solutionName(def.number).c_str());
+            return 1;
+        }
+        levels.emplace_back(def.number, std::move(*script));
+    }
+    if (levels.empty()) {
+        std::fprintf(stderr, "bench_levels: no level chosen\n");
+        return 2;
+    }
+
+    // Start-up and memory first, while this process is small: a spawned child's peak RSS
+    // counts from the spawning process's at the time of the spawn.
+    if (o.startup) {
+        startupAndMemory(o, levels.front().first);
+        std::printf("\n");
+    }
+    // Checker trials next, while this process has painted only what a checker's has.
+    if (o.trials > 0) {
+        TrialFigures t;
+        for (const auto& [n, script] : levels)
+            if (!trialsOfLevel(n, script, o.trials, t))
+                std::fprintf(stderr, "bench_levels: level %d: a trial shot failed\n", n);
+        std::printf("checker trials: %ld forked shots (%d a level), %ld frames\n", t.shots, o.trials, t.steps);
+        if (t.shots > 0 && t.stepSeconds > 0)
+            std::printf("CPU per shot %.2f ms, b2World::Step per shot %.2f ms, ratio %.1f\n",
+                        t.cpuSeconds / double(t.shots) * 1e3, t.stepSeconds / double(t.shots) * 1e3,
+                        t.cpuSeconds / t.stepSeconds);
+        std::printf("\n");
+    }
+
+    // Frames, headless.
+    std::printf("frames, headless: each level's solution and %d frames at rest, %d run(s)\n", o.rest, o.runs);
+    printHeader();
+    std::vector<std::vector<std::vector<FrameSample>>> samples(levels.size());
+    for (int r = 0; r < o.runs; ++r)
+        for (size_t i = 0; i < levels.size(); ++i) {
+            bool cleared = false;
+            auto played = playLevel(levels[i].first, levels[i].second, o.rest, false, cleared, error);
+            if (!played) {
+                std::fprintf(stderr, "bench_levels: level %d: %s\n", levels[i].first, error.c_str());
+                return 1;
+            }
+            if (!cleared) std::fprintf(stderr, "bench_levels: level %d: the solution no longer clears it\n", levels[i].first);
+            samples[i].push_back(std::move(*played));
+        }
+    std::vector<LevelFigures> figures;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        figures.push_back(summarise(levels[i].first, samples[i]));
+        printRow(std::to_string(levels[i].first), figures.back());
+    }
+    int worstLevel = 0;
+    const LevelFigures all = summaryRow(figures, worstLevel);
+    printRow("all", all);
+    std::printf("(all: medians over the levels; p99 and worst: the largest; worst frame in level %d)\n", worstLevel);
+
+    // Drawn frames.
+    if (!o.drawLevelsGiven)
+        for (const auto& [n, script] : levels)
+            if ((n - 1) % 10 == 0) o.drawLevels.emplace_back(n, n);
+    std::vector<LevelFigures> drawn;
+    for (const auto& [n, script] : levels) {
+        if (!inRanges(o.drawLevels, n)) continue;
+        bool cleared = false;
+        auto played = playLevel(n, script, o.rest, true, cleared, error);
+        if (!played) {
+            std::fprintf(stderr, "bench_levels: level %d drawn: %s\n", n, error.c_str());
+            return 1;
+        }
+        if (drawn.empty()) {
+            std::printf("\nframes drawn offscreen by the game's renderer (software): allocations\n");
+            printHeader();
+        }
+        drawn.push_back(summarise(n, {std::move(*played)}));
+        printRow(std::to_string(n), drawn.back());
+    }
+    if (!drawn.empty()) printRow("all", summaryRow(drawn, worstLevel));
+
+    return 0;
+}
+
+}  // namespace
+}  // namespace tools
+
+int main(int argc, char** argv) {
+    const int code = tools::run(argc, argv);
+    SDL_Quit();
+    return code;
+}
