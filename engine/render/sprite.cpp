@@ -57,6 +57,10 @@ SpritePtr SpriteLibrary::add(const std::string& name, Image image, float pixelsP
     return sprite;
 }
 
+void SpriteLibrary::put(SpritePtr sprite) {
+    if (sprite) library()[sprite->name] = std::move(sprite);
+}
+
 SpritePtr SpriteLibrary::get(const std::string& name) {
     auto it = library().find(name);
     return it == library().end() ? nullptr : it->second;

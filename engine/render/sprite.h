@@ -46,6 +46,9 @@ class SpriteLibrary {
     // returns nullptr then.
     static SpritePtr add(const std::string& name, Image image, float pixelsPerUnit = 100,
                          Vec2 pivot = {0.5f, 0.5f}, int sliceBorder = 0);
+    // Registers (or replaces) an existing sprite under its own name: the same pixels and
+    // id, so a holder of the catalogue's sprite can put it back after a replacement.
+    static void put(SpritePtr sprite);
     // nullptr for a name never registered (no log line: callers decide whether that is
     // an error where they are).
     static SpritePtr get(const std::string& name);

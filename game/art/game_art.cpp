@@ -1,9 +1,11 @@
 #include "game/art/game_art.h"
 
-#include <future>
+#include <array>
+#include <functional>
 #include <stdexcept>
 #include <unordered_map>
 
+#include "engine/core/jobs.h"
 #include "game/art/art_parts.h"
 
 namespace game {
@@ -17,15 +19,28 @@ constexpr Part kParts[] = {artparts::paintBalls,  artparts::paintBottles, artpar
                            artparts::paintButtons, artparts::paintUiBits};
 
 struct Catalogue {
-    std::vector<ArtSprite> sprites;
+    std::vector<CatalogueArt> sprites;
     std::unordered_map<std::string, size_t> byName;
 };
 
+// The painted pixels move into the sprite library's sprites: one copy for the run.
+// World sprites keep their size in metres, UI sprites their size in canvas units.
 const Catalogue& catalogue() {
     static const Catalogue book = [] {
         Catalogue c;
-        c.sprites = paintAllArt();
-        for (size_t i = 0; i < c.sprites.size(); ++i) c.byName.emplace(c.sprites[i].name, i);
+        for (ArtSprite& a : paintAllArt()) {
+            const float ppu = a.size.x > 0 ? static_cast<float>(a.image.w) / a.size.x : 100.f;
+            // The sprite library knows one border for all four sides; a three-slice plank is
+            // scaled as a whole until it knows more.
+            const int border = a.sliceX == a.sliceY ? a.sliceX : 0;
+            engine::SpritePtr sprite = engine::SpriteLibrary::add(a.name, std::move(a.image), ppu, a.pivot, border);
+            if (!sprite) continue;  // refused with a log line naming it; art_test keeps this from happening
+            CatalogueArt entry;
+            static_cast<ArtLook&>(entry) = std::move(static_cast<ArtLook&>(a));
+            entry.sprite = std::move(sprite);
+            c.byName.emplace(entry.name, c.sprites.size());
+            c.sprites.push_back(std::move(entry));
+        }
         return c;
     }();
     return book;
@@ -34,31 +49,36 @@ const Catalogue& catalogue() {
 }  // namespace
 
 std::vector<ArtSprite> paintAllArt() {
-    // The themes share nothing, so they paint on their own threads; the painter has no
+    // The themes share nothing, so they paint as jobs of their own; the painter has no
     // global state.
-    std::vector<std::future<std::vector<ArtSprite>>> jobs;
-    for (Part part : kParts)
-        jobs.push_back(std::async(std::launch::async, [part] {
-            std::vector<ArtSprite> sprites;
-            part(sprites);
-            return sprites;
-        }));
+    constexpr size_t kCount = std::size(kParts);
+    std::array<std::vector<ArtSprite>, kCount> painted;
+    std::array<std::function<void()>, kCount> jobs;
+    for (size_t i = 0; i < kCount; ++i) jobs[i] = [&painted, i] { kParts[i](painted[i]); };
+    engine::runJobs(jobs);
     std::vector<ArtSprite> all;
-    for (auto& job : jobs)
-        for (ArtSprite& s : job.get()) all.push_back(std::move(s));
+    for (auto& part : painted)
+        for (ArtSprite& s : part) all.push_back(std::move(s));
     return all;
 }
 
-const ArtSprite* findArt(const std::string& name) {
+const CatalogueArt* findArt(const std::string& name) {
     const Catalogue& c = catalogue();
     auto it = c.byName.find(name);
     return it == c.byName.end() ? nullptr : &c.sprites[it->second];
 }
 
-const ArtSprite& art(const std::string& name) {
-    const ArtSprite* s = findArt(name);
+const CatalogueArt& art(const std::string& name) {
+    const CatalogueArt* s = findArt(name);
     if (!s) throw std::out_of_range("no sprite named \"" + name + "\" in the game's art");
     return *s;
+}
+
+const std::vector<CatalogueArt>& artCatalogue() { return catalogue().sprites; }
+
+void registerArtSprites() {
+    for (const CatalogueArt& a : artCatalogue())
+        if (engine::SpriteLibrary::get(a.name) != a.sprite) engine::SpriteLibrary::put(a.sprite);
 }
 
 std::string ballArtName(int look) {

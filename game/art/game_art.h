@@ -3,21 +3,24 @@
 // in sync. Each sprite carries how it is meant to be drawn: world sprites have a size in
 // metres (the world camera shows 10 m of height), UI sprites a size in units of the
 // 1280 x 720 UI canvas. The whole catalogue is about 0.4 s of work for one core, spread
-// over eight threads (about 0.15 s on a desktop; art_test prints the figure); art()
-// paints it once, on first use, and keeps it for the run.
+// over eight jobs (engine/core/jobs.h: threads where the platform has them, one after
+// another where it has none, the same pixels either way; art_test prints the figure).
+// The catalogue is painted once a run, on first use, and its pixels live once: in the
+// sprites it registers in the engine's sprite library.
 #include <string>
 #include <vector>
 
 #include "engine/core/math.h"
 #include "engine/render/painter.h"
+#include "engine/render/sprite.h"
 
 namespace game {
 
 enum class ArtSpace { World, Ui };
 
-struct ArtSprite {
+// How a sprite is drawn: everything but its pixels.
+struct ArtLook {
     std::string name;
-    engine::Image image;  // straight-alpha RGBA8, see engine::Image
     // The point that sits on the object's position, as a fraction of the image from its
     // top-left corner: (0.5, 0.5) is the centre, (0.5, 1) the middle of the bottom edge.
     engine::Vec2 pivot{0.5f, 0.5f};
@@ -37,6 +40,18 @@ struct ArtSprite {
     bool edgeToEdge = false;
 };
 
+// A freshly painted sprite, pixels and all.
+struct ArtSprite : ArtLook {
+    engine::Image image;  // straight-alpha RGBA8, see engine::Image
+};
+
+// A sprite of the game's catalogue: its look, and its pixels in the engine sprite of the
+// same name (registered at painting; registerArtSprites() puts it back if replaced).
+struct CatalogueArt : ArtLook {
+    engine::SpritePtr sprite;  // never null: the catalogue holds only sprites the library took
+    const engine::Image& image() const { return sprite->image; }
+};
+
 // Pixels per metre of the world sprites: about twice what a 720-pixel-tall screen
 // shows, so a 1440-pixel phone still draws them at one texel per pixel.
 inline constexpr float kWorldPixelsPerMetre = 160.f;
@@ -47,10 +62,15 @@ inline constexpr int kBallLooks = 10;  // looks 0..9; the store sells 1..9
 // stable: balls, bottles with their shards, scenery, props, panels, buttons, UI bits.
 std::vector<ArtSprite> paintAllArt();
 
-// The catalogue, painted on first use and kept for the run.
-const ArtSprite* findArt(const std::string& name);  // nullptr for an unknown name
+// The catalogue, painted on first use and kept for the run (safe to call from several
+// threads; the first caller paints).
+const CatalogueArt* findArt(const std::string& name);  // nullptr for an unknown name
 // Throws std::out_of_range naming the sprite when there is no such sprite.
-const ArtSprite& art(const std::string& name);
+const CatalogueArt& art(const std::string& name);
+const std::vector<CatalogueArt>& artCatalogue();
+// Every catalogue sprite into the sprite library under its name, the same pixels (no
+// copy): for each engine that is set up, since a test may have replaced one.
+void registerArtSprites();
 
 // --- Names that other code builds from numbers and level data.
 std::string ballArtName(int look);                      // "ball/3"; looks outside 0..9 give "ball/0"

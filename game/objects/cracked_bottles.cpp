@@ -45,7 +45,7 @@ constexpr size_t kMaxOutlinePoints = 8;
 
 float cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 
-// Monotone chain over the corners of the opaque pixels, counter-clockwise.
+// Monotone chain, counter-clockwise, without collinear points.
 std::vector<Vec2> convexHull(std::vector<Vec2> pts) {
     std::sort(pts.begin(), pts.end(), [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
@@ -78,18 +78,25 @@ void simplify(std::vector<Vec2>& hull) {
     }
 }
 
-// The outline of a shard picture in metres about its pivot, y up.
-std::vector<Vec2> traceOutline(const ArtSprite& art) {
-    const engine::Image& img = art.image;
+// The outline of a shard picture in metres about its pivot, y up: the convex hull of the
+// corners of its opaque pixels. Only the outermost opaque pixel at each end of a row can
+// give a hull corner (every pixel between lies on the segment joining them), so those
+// are the only ones taken.
+std::vector<Vec2> traceOutline(const CatalogueArt& art) {
+    const engine::Image& img = art.image();
     std::vector<Vec2> corners;
-    for (int y = 0; y < img.h; ++y)
-        for (int x = 0; x < img.w; ++x)
-            if (img.pixel(x, y).a >= 128) {
-                corners.push_back({float(x), float(y)});
-                corners.push_back({float(x + 1), float(y)});
-                corners.push_back({float(x), float(y + 1)});
-                corners.push_back({float(x + 1), float(y + 1)});
-            }
+    auto opaque = [&img](int x, int y) { return img.pixel(x, y).a >= 128; };
+    for (int y = 0; y < img.h; ++y) {
+        int left = 0;
+        while (left < img.w && !opaque(left, y)) ++left;
+        if (left == img.w) continue;
+        int right = img.w - 1;
+        while (!opaque(right, y)) --right;
+        for (float x : {float(left), float(right + 1)}) {
+            corners.push_back({x, float(y)});
+            corners.push_back({x, float(y + 1)});
+        }
+    }
     std::vector<Vec2> hull = convexHull(std::move(corners));
     simplify(hull);
     const Vec2 pivot{art.pivot.x * float(img.w), art.pivot.y * float(img.h)};
@@ -105,6 +112,8 @@ struct ShardShape {
 };
 
 // Traced once per look and kept for the run: every break of a look copies the same.
+// registerObjectResources traces every look up front, so no break pays for it (and a
+// process forked after it, as the level checker's trials are, inherits the outlines).
 const std::vector<ShardShape>& shardShapes(const std::string& look) {
     static std::mutex mutex;
     static std::map<std::string, std::vector<ShardShape>> byLook;
@@ -113,7 +122,7 @@ const std::vector<ShardShape>& shardShapes(const std::string& look) {
     if (it != byLook.end()) return it->second;
     std::vector<ShardShape> shapes;
     for (const std::string& name : shardArtNames(look)) {
-        const ArtSprite& a = art(name);
+        const CatalogueArt& a = art(name);
         std::vector<Vec2> outline = traceOutline(a);
         if (!engine::PolygonCollider2D::checkOutline(outline).empty()) outline.clear();
         shapes.push_back({name, a.offset, std::move(outline)});
@@ -178,7 +187,10 @@ engine::ObjectTemplate balloonBurstTemplate(const std::string& tag, const std::s
 }
 
 void registerObjectResources(engine::Resources& resources) {
-    for (const CrackedBottleName& b : kCrackedBottles) resources.add(crackedBottleTemplate(b.name, b.look));
+    for (const CrackedBottleName& b : kCrackedBottles) {
+        shardShapes(b.look);
+        resources.add(crackedBottleTemplate(b.name, b.look));
+    }
     for (const BalloonBurst& b : kBalloonBursts) resources.add(balloonBurstTemplate(b.tag, b.colour));
 }
 

@@ -43,20 +43,6 @@ ContentState& state() {
     return s;
 }
 
-// Every sprite of the catalogue under its own name. World sprites keep their size in
-// metres, UI sprites their size in canvas units. Painted once per run: tests install
-// the assets into many engines.
-void registerArt() {
-    static const std::vector<ArtSprite> catalogue = paintAllArt();
-    for (const ArtSprite& a : catalogue) {
-        const float ppu = a.size.x > 0 ? static_cast<float>(a.image.w) / a.size.x : 100.f;
-        // The sprite library knows one border for all four sides; a three-slice plank is
-        // scaled as a whole until it knows more.
-        const int border = a.sliceX == a.sliceY ? a.sliceX : 0;
-        engine::SpriteLibrary::add(a.name, a.image, ppu, a.pivot, border);
-    }
-}
-
 void registerClips(engine::AudioLibrary& library) {
     for (auto& [name, pcm] : makeAllClips()) library.add(name, std::move(pcm));
 }
@@ -124,7 +110,8 @@ void addScenes(engine::SceneList& scenes, const LevelBuilder& builder) {
 }
 
 void installAssets(engine::Engine& engine) {
-    registerArt();
+    // The catalogue paints once a run; tests install the assets into many engines.
+    registerArtSprites();
     if (auto* device = engine.subsystem<engine::AudioDevice>()) registerClips(device->library());
     engine.resources().add(followTemplate());
     registerObjectResources(engine.resources());

@@ -8,6 +8,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "engine/core/jobs.h"
+
 namespace game {
 namespace {
 
@@ -87,16 +89,16 @@ TEST(GameArt, EveryNeededSpriteIsThere) {
 }
 
 TEST(GameArt, BallLooksShareOneSizeAndEachLooksItsOwn) {
-    std::vector<const ArtSprite*> balls;
+    std::vector<const CatalogueArt*> balls;
     for (int i = 0; i < kBallLooks; ++i) balls.push_back(&art(ballArtName(i)));
-    for (const ArtSprite* b : balls) {
+    for (const CatalogueArt* b : balls) {
         EXPECT_EQ(b->space, ArtSpace::World) << b->name;
         EXPECT_EQ(b->size, balls[0]->size) << b->name;
-        EXPECT_EQ(b->image.pixel(b->image.w / 2, b->image.h / 2).a, 255) << b->name;
+        EXPECT_EQ(b->image().pixel(b->image().w / 2, b->image().h / 2).a, 255) << b->name;
     }
     for (size_t i = 0; i < balls.size(); ++i)
         for (size_t j = i + 1; j < balls.size(); ++j) {
-            const Image &a = balls[i]->image, &b = balls[j]->image;
+            const Image &a = balls[i]->image(), &b = balls[j]->image();
             int differ = 0;
             for (size_t k = 0; k < a.rgba.size(); k += 4) {
                 int d = std::abs(a.rgba[k] - b.rgba[k]) + std::abs(a.rgba[k + 1] - b.rgba[k + 1]) +
@@ -110,24 +112,24 @@ TEST(GameArt, BallLooksShareOneSizeAndEachLooksItsOwn) {
 // Lays a bottle's shards at their offsets and compares the coverage with the bottle.
 TEST(GameArt, ShardsReassembleIntoTheirBottle) {
     for (const std::string& b : bottleNames()) {
-        const ArtSprite& bottle = art(bottleArtName(b));
+        const CatalogueArt& bottle = art(bottleArtName(b));
         auto shards = shardArtNames(b);
         EXPECT_GE(shards.size(), 4u) << b;
         EXPECT_LE(shards.size(), 7u) << b;
-        engine::Painter canvas(bottle.image.w, bottle.image.h);
+        engine::Painter canvas(bottle.image().w, bottle.image().h);
         for (const std::string& name : shards) {
-            const ArtSprite& s = art(name);
+            const CatalogueArt& s = art(name);
             EXPECT_EQ(s.space, ArtSpace::World) << name;
-            float cx = bottle.image.w * bottle.pivot.x + s.offset.x * kWorldPixelsPerMetre;
-            float cy = bottle.image.h * bottle.pivot.y - s.offset.y * kWorldPixelsPerMetre;
-            canvas.drawImage(s.image, {cx - s.image.w * s.pivot.x, cy - s.image.h * s.pivot.y, float(s.image.w),
-                                       float(s.image.h)});
+            float cx = bottle.image().w * bottle.pivot.x + s.offset.x * kWorldPixelsPerMetre;
+            float cy = bottle.image().h * bottle.pivot.y - s.offset.y * kWorldPixelsPerMetre;
+            canvas.drawImage(s.image(), {cx - s.image().w * s.pivot.x, cy - s.image().h * s.pivot.y, float(s.image().w),
+                                       float(s.image().h)});
         }
         Image together = canvas.image();
         int inside = 0, wrong = 0;
-        for (int y = 0; y < bottle.image.h; ++y)
-            for (int x = 0; x < bottle.image.w; ++x) {
-                int want = bottle.image.pixel(x, y).a, got = together.pixel(x, y).a;
+        for (int y = 0; y < bottle.image().h; ++y)
+            for (int x = 0; x < bottle.image().w; ++x) {
+                int want = bottle.image().pixel(x, y).a, got = together.pixel(x, y).a;
                 inside += want > 0;
                 wrong += std::abs(want - got) > 64;
             }
@@ -136,15 +138,15 @@ TEST(GameArt, ShardsReassembleIntoTheirBottle) {
 }
 
 TEST(GameArt, SlingArmsStackOnOnePivot) {
-    const ArtSprite &back = art("level/sling_back"), &front = art("level/sling_front");
+    const CatalogueArt &back = art("level/sling_back"), &front = art("level/sling_front");
     EXPECT_EQ(back.size, front.size);
     EXPECT_EQ(back.pivot, front.pivot);
     EXPECT_EQ(back.pivot, (engine::Vec2{0.5f, 1}));
     // Each tie point lies on wood of the back sprite.
     for (engine::Vec2 tie : {kSlingBackTie, kSlingFrontTie}) {
-        int x = static_cast<int>(back.image.w * back.pivot.x + tie.x * kWorldPixelsPerMetre);
-        int y = static_cast<int>(back.image.h * back.pivot.y - tie.y * kWorldPixelsPerMetre);
-        EXPECT_EQ(back.image.pixel(x, y).a, 255) << tie.x << "," << tie.y;
+        int x = static_cast<int>(back.image().w * back.pivot.x + tie.x * kWorldPixelsPerMetre);
+        int y = static_cast<int>(back.image().h * back.pivot.y - tie.y * kWorldPixelsPerMetre);
+        EXPECT_EQ(back.image().pixel(x, y).a, 255) << tie.x << "," << tie.y;
     }
 }
 
@@ -165,12 +167,26 @@ TEST(GameArt, LookupByName) {
     EXPECT_EQ(art("ui/coin").space, ArtSpace::Ui);
 }
 
-TEST(GameArt, PaintingIsRepeatable) {
-    auto again = paintAllArt();
-    ASSERT_EQ(again.size(), sprites().size());
-    for (size_t i = 0; i < again.size(); ++i) {
-        EXPECT_EQ(again[i].name, sprites()[i].name);
-        EXPECT_TRUE(again[i].image.rgba == sprites()[i].image.rgba) << again[i].name;
+// Painted again, on threads and one job after another (as where there are no threads):
+// the same sprites, pixel for pixel, and the catalogue holds those pixels.
+TEST(GameArt, PaintingIsRepeatableWithAndWithoutThreads) {
+    const engine::JobMode before = engine::jobMode();
+    for (engine::JobMode mode : {engine::JobMode::Parallel, engine::JobMode::Serial}) {
+        engine::setJobMode(mode);
+        auto again = paintAllArt();
+        ASSERT_EQ(again.size(), sprites().size());
+        for (size_t i = 0; i < again.size(); ++i) {
+            EXPECT_EQ(again[i].name, sprites()[i].name);
+            EXPECT_TRUE(again[i].image.rgba == sprites()[i].image.rgba)
+                << again[i].name << (mode == engine::JobMode::Serial ? " serial" : " parallel");
+        }
+    }
+    engine::setJobMode(before);
+    ASSERT_EQ(artCatalogue().size(), sprites().size());
+    for (const ArtSprite& s : sprites()) {
+        const CatalogueArt& a = art(s.name);
+        EXPECT_TRUE(a.image().rgba == s.image.rgba) << s.name;
+        EXPECT_EQ(engine::SpriteLibrary::get(s.name), a.sprite) << s.name;
     }
 }
 
