@@ -9,8 +9,16 @@ namespace game::artparts {
 
 void paintBalls(std::vector<ArtSprite>& out);    // ball/0 .. ball/9
 void paintBottles(std::vector<ArtSprite>& out);  // bottle/Bn and their shards
-void paintBackdrop(std::vector<ArtSprite>& out); // the 1280 x 720 sky and hills, the biggest single job
-void paintScenery(std::vector<ArtSprite>& out);  // ground, shelf, stones, slingshot, aim marks
+// The eight worlds' scenery (worlds.h): backdrop, ground and props of one world each.
+void paintMeadow(std::vector<ArtSprite>& out);
+void paintBeach(std::vector<ArtSprite>& out);
+void paintDesert(std::vector<ArtSprite>& out);
+void paintSnow(std::vector<ArtSprite>& out);
+void paintForest(std::vector<ArtSprite>& out);
+void paintCity(std::vector<ArtSprite>& out);
+void paintCaves(std::vector<ArtSprite>& out);
+void paintVolcano(std::vector<ArtSprite>& out);
+void paintScenery(std::vector<ArtSprite>& out);  // shelf, stones, slingshot, aim marks
 void paintProps(std::vector<ArtSprite>& out);    // balloons, holes, windmill, movers, breaker, TNT, enemy, effects
 void paintPanels(std::vector<ArtSprite>& out);   // panels and the title ribbon
 void paintButtons(std::vector<ArtSprite>& out);  // buttons, round icon buttons, icons

@@ -1,4 +1,5 @@
-// The level's set: sky, ground, wooden shelves, stones, the slingshot and the aiming marks.
+// The level's set: wooden shelves, stones, the slingshot and the aiming marks. The sky
+// and the ground are the worlds' (art_worlds_day.cpp, art_worlds_dark.cpp).
 #include <cmath>
 
 #include "game/art/art_kit.h"
@@ -17,116 +18,6 @@ using engine::roundRect;
 using engine::stroke;
 
 constexpr float kTau = 6.2831853f;
-
-// --- Background.
-
-std::vector<Vec2> ridge(float w, float h, float base, const std::function<float(float)>& height) {
-    std::vector<Vec2> pts;
-    for (float x = 0; x <= w; x += 8) pts.push_back({x, base + height(x)});
-    pts.push_back({w, h});
-    pts.push_back({0, h});
-    return pts;
-}
-
-void cloud(Painter& p, Vec2 c, float s, float alpha) {
-    struct Puff {
-        float x, y, r;
-    };
-    const Puff puffs[] = {{0, -8, 40}, {-46, 8, 28}, {48, 8, 30}, {-22, -24, 28}, {24, -26, 34}, {-70, 20, 18}, {74, 20, 18}};
-    Mask m;
-    for (const Puff& q : puffs) m.unite(circle(c + Vec2{q.x, q.y} * s, q.r * s));
-    m.intersect(roundRect({c.x - 200 * s, c.y - 200 * s, 400 * s, 236 * s}, 0));
-    m.unite(roundRect({c.x - 86 * s, c.y + 14 * s, 172 * s, 22 * s}, 11 * s));
-    p.dropShadow(m, {0, 10 * s}, 8 * s, hex(0x3a78b8, 0.18f * alpha));
-    p.fill(m, Paint::linear({0, c.y - 60 * s}, {0, c.y + 36 * s}, Color::white(alpha), hex(0xd3e8fa, alpha)));
-}
-
-ArtSprite background() {
-    constexpr int W = 1280, H = 720;
-    Painter p(W, H);
-    Mask all = everything(p);
-    p.fill(all, Paint::linear({0, 0}, {0, 560}, {{0, hex(0x2f9cf0)}, {0.6f, hex(0x86cffb)}, {1, hex(0xd8f3ff)}}));
-    Vec2 sun{1060, 120};
-    p.fill(circle(sun, 260), Paint::radial(sun, 260, hex(0xfff7c8, 0.75f), hex(0xfff7c8, 0)));
-    p.fill(circle(sun, 62), Paint::radial(sun + Vec2{-12, -12}, 80, hex(0xfffbe0), hex(0xffd64a)));
-    cloud(p, {250, 140}, 1.1f, 0.95f);
-    cloud(p, {700, 90}, 0.75f, 0.85f);
-    cloud(p, {900, 250}, 0.6f, 0.7f);
-    cloud(p, {120, 330}, 0.55f, 0.65f);
-    cloud(p, {520, 300}, 0.45f, 0.55f);
-    // Three hill ranges, paler with distance.
-    auto far = ridge(W, H, 430, [](float x) { return 46 * std::sin(x / 170 + 0.6f) + 22 * std::sin(x / 63 + 2); });
-    p.fill(polygon(far), Paint::linear({0, 360}, {0, 640}, hex(0xa8dcd0), hex(0x86c9b8)));
-    auto mid = ridge(W, H, 520, [](float x) { return 40 * std::sin(x / 210 + 2.2f) + 16 * std::sin(x / 90 + 0.4f); });
-    p.dropShadow(polygon(mid), {0, -6}, 10, hex(0x2d6a4a, 0.2f));
-    p.fill(polygon(mid), Paint::linear({0, 470}, {0, 720}, hex(0x8fdc6e), hex(0x4fa845)));
-    for (float x : {90.f, 140.f, 420.f, 455.f, 760.f, 1010.f, 1050.f, 1200.f}) {
-        float y = 520 + 40 * std::sin(x / 210 + 2.2f) + 16 * std::sin(x / 90 + 0.4f);
-        float s = 0.8f + 0.4f * std::fmod(x * 0.37f, 1.f);
-        p.fill(roundRect({x - 3 * s, y - 16 * s, 6 * s, 22 * s}, 2), hex(0x6b4423));
-        Mask crown = circle({x, y - 30 * s}, 17 * s).unite(circle({x - 10 * s, y - 20 * s}, 12 * s)).unite(circle({x + 10 * s, y - 20 * s}, 12 * s));
-        p.fill(crown, Paint::linear({0, y - 48 * s}, {0, y - 8 * s}, hex(0x5fc04e), hex(0x2f8a3a)));
-        p.fill(circle({x - 6 * s, y - 36 * s}, 6 * s, 5 * s), Color::white(0.25f));
-    }
-    auto nearHills = ridge(W, H, 610, [](float x) { return 26 * std::sin(x / 160 + 4) + 12 * std::sin(x / 55 + 1); });
-    p.dropShadow(polygon(nearHills), {0, -5}, 8, hex(0x1f5a2a, 0.25f));
-    p.fill(polygon(nearHills), Paint::linear({0, 580}, {0, 720}, hex(0x6fcc52), hex(0x3c9a3a)));
-    // Haze along the horizon sells the depth.
-    p.fill(roundRect({0, 380, float(W), 140}, 0), Paint::linear({0, 380}, {0, 520}, Color::white(0), Color::white(0.18f)));
-    ArtSprite s = uiSprite("level/background", p, {0.5f, 0.5f});
-    s.edgeToEdge = true;
-    return s;
-}
-
-// --- Ground: tiles side by side, so every feature repeats with the 256 px width.
-
-ArtSprite ground() {
-    constexpr int W = 256, H = 160;
-    constexpr float kW = W;
-    Painter p(W, H);
-    auto wave = [](float x, float a, float b, float phase) {
-        return a * std::sin(kTau * x / kW * 4 + phase) + b * std::sin(kTau * x / kW * 9 + phase * 2);
-    };
-    std::vector<Vec2> dirt;
-    for (float x = 0; x <= kW; x += 2) dirt.push_back({x, 34 + wave(x, 2.5f, 1.5f, 1)});
-    dirt.push_back({kW, H});
-    dirt.push_back({0, H});
-    p.fill(polygon(dirt), Paint::linear({0, 30}, {0, H}, hex(0xc88a52), hex(0x7d4b27)));
-    for (float y : {78.f, 118.f}) {
-        std::vector<Vec2> strata;
-        for (float x = -4; x <= kW + 4; x += 4) strata.push_back({x, y + wave(x, 3, 1.5f, y)});
-        p.fill(stroke(strata, 3), hex(0x6b3d1f, 0.25f));
-    }
-    struct Pebble {
-        float x, y, rx, ry;
-        uint32_t tone;
-    };
-    const Pebble pebbles[] = {{30, 64, 9, 6, 0xe0b27c}, {96, 98, 12, 7, 0xa8713f}, {170, 70, 7, 5, 0xe8c08c},
-                              {220, 130, 11, 7, 0xa8713f}, {60, 140, 8, 5, 0xe0b27c}, {140, 136, 6, 4, 0xd9a878},
-                              {250, 90, 8, 5, 0xe0b27c}, {120, 60, 5, 3.5f, 0x8e5a30}};
-    for (const Pebble& q : pebbles)
-        for (float shift : {-kW, 0.f, kW}) {
-            Vec2 c{q.x + shift, q.y};
-            p.fill(ellipse(c + Vec2{0, 2}, q.rx, q.ry), hex(0x5a3318, 0.35f));
-            p.fill(ellipse(c, q.rx, q.ry), Paint::linear({0, c.y - q.ry}, {0, c.y + q.ry}, hex(q.tone), engine::shade(hex(q.tone), 0.75f)));
-            p.fill(ellipse(c + Vec2{-q.rx * 0.3f, -q.ry * 0.35f}, q.rx * 0.35f, q.ry * 0.3f, 0, 2), Color::white(0.35f));
-        }
-    std::vector<Vec2> grass;
-    for (float x = 0; x <= kW; x += 2) grass.push_back({x, 12 + wave(x, 2, 1.2f, 0) - 4 * std::pow(std::abs(std::sin(kTau * x / kW * 16)), 6.f)});
-    for (float x = kW; x >= 0; x -= 2) grass.push_back({x, 40 + wave(x, 4, 2.5f, 2) + 3 * std::sin(kTau * x / kW * 12)});
-    Mask turf = polygon(grass);
-    p.dropShadow(turf, {0, 4}, 2.5f, hex(0x3a220c, 0.45f));
-    p.fill(turf, Paint::linear({0, 8}, {0, 46}, hex(0x9be85a), hex(0x4aa92f)));
-    std::vector<Vec2> lip;
-    for (float x = -2; x <= kW + 2; x += 2) lip.push_back({x, 15 + wave(x, 2, 1.2f, 0)});
-    p.fill(stroke(lip, 4).intersect(turf), Color{1, 1, 0.85f, 0.45f});
-    for (float x = 8; x < kW; x += 32) {
-        p.fill(ellipse({x, 28 + wave(x, 3, 1, 2)}, 6, 2.5f, 0, 2).intersect(turf), hex(0xc8ff8a, 0.5f));
-    }
-    ArtSprite s = worldSprite("level/ground", p, {0.5f, 14.f / H});
-    s.edgeToEdge = true;
-    return s;
-}
 
 // --- Wood and stone.
 
@@ -326,10 +217,7 @@ ArtSprite touchRing() {
 
 }  // namespace
 
-void paintBackdrop(std::vector<ArtSprite>& out) { out.push_back(background()); }
-
 void paintScenery(std::vector<ArtSprite>& out) {
-    out.push_back(ground());
     out.push_back(shelf());
     out.push_back(stoneBlock());
     out.push_back(rollingStone());

@@ -59,7 +59,8 @@ inline constexpr float kWorldPixelsPerMetre = 160.f;
 inline constexpr int kBallLooks = 10;  // looks 0..9; the store sells 1..9
 
 // Paints every sprite, the same pixels on every run. Names are unique and the order is
-// stable: balls, bottles with their shards, scenery, props, panels, buttons, UI bits.
+// stable: balls, bottles with their shards, the worlds' scenery, the level's set, props,
+// panels, buttons, UI bits.
 std::vector<ArtSprite> paintAllArt();
 
 // The catalogue, painted on first use and kept for the run (safe to call from several

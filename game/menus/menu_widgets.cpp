@@ -10,6 +10,7 @@
 #include "engine/ui/panel.h"
 #include "engine/ui/text.h"
 #include "engine/ui/theme.h"
+#include "game/art/worlds.h"
 #include "game/common/pref_keys.h"
 
 namespace game::menus {
@@ -24,11 +25,13 @@ constexpr float kMusicOnVolume = 0.3f;
 
 }  // namespace
 
-Image* addBackdrop(GameObject& canvas) {
-    Image* sky = addPicture(canvas, "Background", "level/background", Layout::fill());
+Image* addBackdrop(GameObject& parent, int world, const std::string& name, const Layout& layout) {
+    const WorldScenery& scenery = worldScenery(world);
+    Image* sky = addPicture(parent, name, scenery.backdrop, layout);
+    sky->setPreserveAspect(false);
     engine::BoxStyle fallback;
-    fallback.top = Color::rgb(120, 200, 255);
-    fallback.bottom = Color::rgb(200, 240, 200);
+    fallback.top = scenery.skyTop;
+    fallback.bottom = scenery.skyBottom;
     sky->setBoxStyle(fallback);
     return sky;
 }

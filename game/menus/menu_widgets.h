@@ -29,8 +29,10 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::ui::Layout;
 
-// The sky and hills over the whole canvas, taking no taps.
-engine::ui::Image* addBackdrop(GameObject& canvas);
+// A world's backdrop (worlds.h), taking no taps, stretched over `layout`: the whole
+// canvas by default. The home screen stands in the first world.
+engine::ui::Image* addBackdrop(GameObject& parent, int world = 1, const std::string& name = "Background",
+                               const Layout& layout = Layout::fill());
 
 // A picture that takes no taps.
 engine::ui::Image* addPicture(GameObject& parent, const std::string& name, const std::string& sprite,

@@ -11,9 +11,11 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/art/game_art.h"
+#include "game/art/worlds.h"
 #include "game/audio/sound_m.h"
 #include "game/sling/game_controller.h"
 #include "game/sling/map.h"
+#include "game/scenes/level_scenery.h"
 #include "game/sling/skull.h"
 
 namespace game {
@@ -28,6 +30,7 @@ using engine::Vec3;
 // Draw order inside the one sorting layer. The bands' orders (2 and 5) are the ball's
 // own, set by Skull: the back band behind the ball, the front one over it.
 constexpr int kOrderBackground = -100;
+constexpr int kOrderSceneryProps = -20;
 constexpr int kOrderGround = -10;
 constexpr int kOrderTouchArea = -2;
 constexpr int kOrderScenery = 0;
@@ -47,6 +50,9 @@ constexpr float kBallAngularDrag = 2.5f;
 constexpr float kGroundHalfWidth = 12.f;
 constexpr float kBorderMargin = 1.6f;   // the side walls, this far beyond the screen edge
 constexpr float kCeiling = 25.f;
+// Props stand this deep in the ground, so their feet hide behind its surface.
+constexpr float kPropSink = 0.06f;
+constexpr float kGroundTileOverlap = 0.03f;
 
 engine::SpritePtr sprite(const std::string& name) { return engine::SpriteLibrary::get(name); }
 
@@ -99,34 +105,57 @@ engine::Rigidbody2D* body(GameObject& o, BodyType type) {
 
 // --- world ---------------------------------------------------------------------
 
-void buildWorld(Scene& s) {
+// The backdrop: as wide as the widest (16:9) screen, whatever units the art was made in.
+void buildBackdrop(Scene& s, const WorldScenery& world) {
+    GameObject* sky = object(s, "Background", {0, kCameraY});
+    sky->transform().setPosition({0, kCameraY, 50});
+    if (engine::SpritePtr bg = sprite(world.backdrop)) {
+        Vec2 natural = bg->worldSize();
+        const float width = kCameraHeight * 16.f / 9.f;
+        sky->transform().setLocalScale({width / natural.x, kCameraHeight / natural.y, 1});
+        paint(*sky, world.backdrop, kOrderBackground);
+    }
+}
+
+// Tiles side by side, each drawn a little wider than its step: where a tile edge falls
+// between two screen pixels, the overlap keeps the sky from showing through the seam.
+void paintGround(GameObject& ground, const WorldScenery& world) {
+    engine::SpritePtr tile = sprite(world.ground);
+    if (!tile) return;
+    const float w = tile->worldSize().x;
+    const float overlap = (w + kGroundTileOverlap) / w;
+    int k = 0;
+    for (float x = -kGroundHalfWidth + w * 0.5f; x - w * 0.5f < kGroundHalfWidth; x += w, ++k) {
+        GameObject* t = ground.scene().createObject("GroundTile" + std::to_string(k), &ground);
+        t->transform().setLocalPosition({x, 1, 0});
+        t->transform().setLocalScale({overlap, 1, 1});
+        paint(*t, world.ground, kOrderGround);
+    }
+}
+
+// Pictures only: the props have no colliders, so the level plays the same in every world.
+void buildSceneryProps(Scene& s, const LevelDef& level, const WorldScenery& world) {
+    std::vector<SceneryProp> props;
+    for (const std::string& name : world.props)
+        if (engine::SpritePtr art = sprite(name)) props.push_back({name, art->worldSize()});
+    int k = 0;
+    for (const PlacedProp& p : placeSceneryProps(level, props))
+        paint(*object(s, "SceneryProp" + std::to_string(k++), {p.x, kFloorY - kPropSink}), p.art, kOrderSceneryProps);
+}
+
+void buildWorld(Scene& s, const LevelDef& level) {
+    const WorldScenery& world = worldScenery(worldOfLevel(level.number));
     GameObject* cam = object(s, "Main Camera", {0, kCameraY}, 0, "MainCamera");
     cam->transform().setPosition({0, kCameraY, -10});
     auto* camera = cam->addComponent<engine::Camera>();
     camera->setOrthographicSize(kCameraHeight * 0.5f);
-    camera->setBackgroundGradient(engine::Color::rgb(47, 156, 240), engine::Color::rgb(216, 243, 255));
+    camera->setBackgroundGradient(world.skyTop, world.skyBottom);
 
-    GameObject* sky = object(s, "Background", {0, kCameraY});
-    sky->transform().setPosition({0, kCameraY, 50});
-    if (engine::SpritePtr bg = sprite("level/background")) {
-        // As wide as the widest (16:9) screen, whatever units the art was made in.
-        Vec2 natural = bg->worldSize();
-        const float width = kCameraHeight * 16.f / 9.f;
-        sky->transform().setLocalScale({width / natural.x, kCameraHeight / natural.y, 1});
-        paint(*sky, "level/background", kOrderBackground);
-    }
-
+    buildBackdrop(s, world);
     GameObject* ground = object(s, "Ground", {0, kFloorY - 1});
     box(*ground, {kGroundHalfWidth * 2, 2});
-    if (engine::SpritePtr tile = sprite("level/ground")) {
-        const float w = tile->worldSize().x;
-        int k = 0;
-        for (float x = -kGroundHalfWidth + w * 0.5f; x - w * 0.5f < kGroundHalfWidth; x += w, ++k) {
-            GameObject* t = s.createObject("GroundTile" + std::to_string(k), ground);
-            t->transform().setLocalPosition({x, 1, 0});
-            paint(*t, "level/ground", kOrderGround);
-        }
-    }
+    paintGround(*ground, world);
+    buildSceneryProps(s, level, world);
 
     // The border: anything the ball touches here sends it back to the slingshot.
     const float screenHalfWidth = kCameraHeight * 16.f / 9.f * 0.5f;
@@ -365,7 +394,7 @@ void LevelBuilder::addStage(Stage stage) { stages_.push_back(std::move(stage)); 
 
 void LevelBuilder::build(engine::Scene& scene, const LevelDef& level) const {
     engine::Scene::BuildScope scope(scene);
-    buildWorld(scene);
+    buildWorld(scene, level);
     createSoundM(scene);
     buildSling(scene, level);
     buildObjects(scene, level);

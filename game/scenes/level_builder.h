@@ -2,9 +2,10 @@
 // Builds a level scene from a checked LevelDef.
 //
 // The builder's own stages run first, in this order:
-//   world    camera "Main Camera" (10 m tall, x = 0), background, ground, and the
-//            "OutOfMap" border: solid walls left and right just off the screen, a
-//            floor below the ground and a ceiling high above
+//   world    camera "Main Camera" (10 m tall, x = 0), the scenery of the level's
+//            world (backdrop, ground tiles, props on the floor: level_scenery.h),
+//            the ground and the "OutOfMap" border: solid walls left and right just
+//            off the screen, a floor below the ground and a ceiling high above
 //   sound    the "SoundM" player
 //   sling    the slingshot (back and front), the rubber bands, "insideCol", the
 //            touch area "areTouchSpr", "dotsParent", the "GameController" with the

@@ -9,11 +9,13 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/theme.h"
+#include "game/art/worlds.h"
 #include "game/audio/sound_m.h"
 #include "game/menus/for_swipe.h"
 #include "game/menus/level_pick.h"
 #include "game/menus/level_select.h"
 #include "game/menus/menu_widgets.h"
+#include "game/menus/world_strip.h"
 
 namespace game {
 namespace {
@@ -31,6 +33,7 @@ constexpr int kColumns = 5;
 constexpr float kTile = 150;
 constexpr float kColumnSpacing = 196;
 constexpr float kRowSpacing = 200;
+static_assert(kMapPages == kWorlds && kMapLevels == kWorlds * kLevelsPerWorld, "one world a map page");
 
 void buildStars(GameObject& button) {
     GameObject* stars = ui::createUiObject(button, "Stars", Layout::at({0.5f, 1}, {0, -2}, {150, 56}, {0.5f, 0.5f}));
@@ -74,13 +77,22 @@ void buildPages(GameObject& canvas, LevelSelect& map) {
     }
 }
 
+// Page p's world backdrop at p steps along the strip; the strip follows the pages.
+GameObject* buildWorldStrip(GameObject& canvas) {
+    GameObject* strip = ui::createUiObject(canvas, "Worlds", Layout::centred({0, 0}, {kPageStep, 720}));
+    for (int p = 0; p < kMapPages; ++p)
+        addBackdrop(*strip, p + 1, "World" + std::to_string(p + 1),
+                    Layout::centred({kPageStep * static_cast<float>(p), 0}, {kPageStep, 720}));
+    return strip;
+}
+
 }  // namespace
 
 void buildMapScene(engine::Scene& s) {
     createSoundM(s);
     ensureMusic(s);
     GameObject* canvas = ui::createCanvas(s, "MapCanvas");
-    addBackdrop(*canvas);
+    GameObject* worlds = buildWorldStrip(*canvas);
 
     auto* map = s.createObject("LevelSelect")->addComponent<LevelSelect>();
     Handle<LevelSelect> h(map);
@@ -99,6 +111,9 @@ void buildMapScene(engine::Scene& s) {
     map->CoinsTxt = addCoinCounter(*canvas, "CoinsTxt", Layout::at({1, 0}, {-36, 30}, {230, 70}));
 
     buildPages(*canvas, *map);
+    auto* strip = worlds->addComponent<WorldStrip>();
+    strip->content = map->Level;
+    strip->step = map->step;
     addRoundButton(*canvas, "Previous", "ui/btn_left", Layout::at({0, 0.5f}, {34, 4}, {104, 104}, {0, 0.5f}),
                    [h] { h->Previous(); });
     addRoundButton(*canvas, "onNext", "ui/btn_right", Layout::at({1, 0.5f}, {-34, 4}, {104, 104}, {1, 0.5f}),

@@ -13,6 +13,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builder.h"
 #include "game/audio/sound_m.h"
+#include "game/art/worlds.h"
 #include "game/common/pref_keys.h"
 #include "game/scenes/level_def.h"
 
@@ -28,10 +29,10 @@ void backdrop(engine::Scene& s) {
     cam->addComponent<engine::Camera>();
     engine::GameObject* sky = s.createObject("Background");
     sky->transform().setPosition({0, kCameraY, 50});
-    if (engine::SpritePtr bg = engine::SpriteLibrary::get("level/background")) {
+    if (engine::SpritePtr bg = engine::SpriteLibrary::get(worldScenery(1).backdrop)) {
         engine::Vec2 natural = bg->worldSize();
         sky->transform().setLocalScale({kCameraHeight * 16.f / 9.f / natural.x, kCameraHeight / natural.y, 1});
-        sky->addComponent<engine::SpriteRenderer>("level/background");
+        sky->addComponent<engine::SpriteRenderer>(worldScenery(1).backdrop);
     }
     createSoundM(s);
 }

@@ -14,6 +14,7 @@
 #include "engine/ui/panel.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builder.h"
+#include "game/art/worlds.h"
 #include "game/common/pref_keys.h"
 #include "game/level/game_manager.h"
 #include "game/scenes/game_content.h"
@@ -63,10 +64,10 @@ void backdrop(engine::Scene& s) {
     cam->addComponent<engine::Camera>()->setOrthographicSize(kCameraHeight * 0.5f);
     GameObject* sky = s.createObject("Background");
     sky->transform().setPosition({0, kCameraY, 50});
-    if (engine::SpritePtr bg = engine::SpriteLibrary::get("level/background")) {
+    if (engine::SpritePtr bg = engine::SpriteLibrary::get(worldScenery(1).backdrop)) {
         Vec2 natural = bg->worldSize();
         sky->transform().setLocalScale({kCameraHeight * 16.f / 9.f / natural.x, kCameraHeight / natural.y, 1});
-        sky->addComponent<engine::SpriteRenderer>("level/background")->setSortingOrder(-100);
+        sky->addComponent<engine::SpriteRenderer>(worldScenery(1).backdrop)->setSortingOrder(-100);
     }
 }
 

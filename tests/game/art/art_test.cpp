@@ -71,7 +71,7 @@ TEST(GameArt, EveryNeededSpriteIsThere) {
         needed.push_back("level/balloon_pop_" + c);
     }
     for (const char* n :
-         {"level/background", "level/ground", "level/shelf", "level/stone_block", "level/rolling_stone",
+         {"level/shelf", "level/stone_block", "level/rolling_stone",
           "level/sling_back", "level/sling_front", "level/band", "level/pouch", "level/trajectory_dot",
           "level/touch_ring", "level/hole", "level/hole_exit", "level/windmill", "level/platform", "level/breaker",
           "level/tnt", "level/enemy", "level/explosion", "level/trail_puff", "ui/panel", "ui/panel_plain",

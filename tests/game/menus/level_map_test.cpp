@@ -2,6 +2,8 @@
 // the loads, and the ways back home.
 #include "tests/game/menus/menus_rig.h"
 
+#include "game/art/worlds.h"
+
 namespace game::testing {
 namespace {
 
@@ -130,6 +132,37 @@ TEST_F(LevelMap, NextMovesOnePageAndLightsTheNextDot) {
     EXPECT_FLOAT_EQ(contentX(), -1300);
     EXPECT_EQ(content()->anchoredPosition().y, 10) << "the height the map gave its pages";
     EXPECT_EQ(frames, 27) << "snaps once within 10 units: 1300 * (5/6)^27 < 10";
+}
+
+// Page p stands in world p + 1: its backdrop lies one page step along a strip that slides
+// with the pages, and only the backdrops in view are drawn.
+TEST_F(LevelMap, EveryPageShowsItsWorldAndTheScenerySlidesWithIt) {
+    open(1);
+    engine::GameObject* strip = object("Worlds");
+    ASSERT_NE(strip, nullptr);
+    ASSERT_EQ(strip->transform().childCount(), static_cast<size_t>(kMapPages));
+    auto stripX = [&] { return strip->getComponent<engine::ui::RectTransform>()->anchoredPosition().x; };
+    auto inView = [&] {
+        std::vector<int> pages;
+        for (int p = 0; p < kMapPages; ++p)
+            if (strip->transform().child(p)->activeSelf()) pages.push_back(p);
+        return pages;
+    };
+    for (int p = 0; p < kMapPages; ++p) EXPECT_EQ(picture("World" + std::to_string(p + 1)), worldScenery(p + 1).backdrop);
+    run(1);
+    EXPECT_EQ(inView(), std::vector<int>{0});
+
+    ASSERT_TRUE(tap("onNext"));
+    run(3);
+    EXPECT_FLOAT_EQ(stripX(), contentX()) << "the world follows in the frame the page moves";
+    EXPECT_EQ(inView(), (std::vector<int>{0, 1})) << "mid-slide the meadow gives way to the beach";
+    run(40);
+    EXPECT_FLOAT_EQ(stripX(), -1300);
+    EXPECT_EQ(inView(), std::vector<int>{1});
+
+    content()->setAnchoredPosition({-9100, 0});
+    run(1);
+    EXPECT_EQ(inView(), std::vector<int>{7}) << "the last page, the volcano";
 }
 
 TEST_F(LevelMap, PressesPastTheEndsPlayTapAndLockAndMoveNothing) {

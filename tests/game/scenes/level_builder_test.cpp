@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/art/game_art.h"
+#include "game/art/worlds.h"
 #include "game/audio/sound_m.h"
 #include "game/scenes/game_content.h"
 #include "game/scenes/level_file.h"
@@ -158,6 +160,40 @@ TEST_F(LevelBuilderTest, SlingshotStandsOnTheGroundWithItsBandsTiedAtTheRestPoin
             EXPECT_NEAR(std::abs(knot.x - c.rest.x), std::abs(kSlingBackTie.x) * c.scale, 1e-5f)
                 << c.name << ": " << band;
         }
+    }
+}
+
+// The level's number picks its world; the world's scenery is pictures only, so the same
+// file plays with the same bodies in every world.
+TEST_F(LevelBuilderTest, EachLevelStandsInItsMapPagesWorld) {
+    struct Case {
+        int number, world;
+    } cases[] = {{1, 1}, {10, 1}, {11, 2}, {45, 5}, {61, 7}, {80, 8}, {0, 1}};
+    size_t colliders = 0;
+    for (const Case& c : cases) {
+        level_.number = c.number;
+        start();
+        const WorldScenery& world = worldScenery(c.world);
+        auto* sky = get<engine::SpriteRenderer>("Background");
+        ASSERT_NE(sky, nullptr) << c.number;
+        EXPECT_EQ(sky->spriteName(), world.backdrop) << "level " << c.number;
+        auto* tile = find("Ground")->transform().child(0)->getComponent<engine::SpriteRenderer>();
+        EXPECT_EQ(tile->spriteName(), world.ground) << "level " << c.number;
+        int props = 0;
+        for (const auto& o : engine_.scene().objects()) {
+            if (o->name().rfind("SceneryProp", 0) != 0) continue;
+            ++props;
+            auto* picture = o->getComponent<engine::SpriteRenderer>();
+            ASSERT_NE(picture, nullptr);
+            EXPECT_NE(std::find(world.props.begin(), world.props.end(), picture->spriteName()), world.props.end())
+                << "level " << c.number << " shows " << picture->spriteName();
+            EXPECT_EQ(o->getComponent<engine::Collider2D>(), nullptr) << o->name();
+            EXPECT_EQ(o->getComponent<engine::Rigidbody2D>(), nullptr) << o->name();
+        }
+        EXPECT_GE(props, 1) << "level " << c.number << " has room for a prop left of the slingshot";
+        const size_t here = engine_.scene().findObjectsOfType<engine::Collider2D>().size();
+        if (colliders == 0) colliders = here;
+        EXPECT_EQ(here, colliders) << "level " << c.number << ": the world adds no bodies";
     }
 }
 
