@@ -135,14 +135,57 @@ private:
     std::string what_;
 };
 
+// --- bounds ----------------------------------------------------------------------
+// Every number has a range the game and Box2D handle, so a level that passes builds in
+// milliseconds and plays at full speed (content/levels/README.md lists them). The shipped
+// levels stay well inside: at most 10 objects, sizes 0.4 .. 11.4 m, speeds up to 86°/s.
+
+// No shape so small that the collider drops it (Box2D welds edges under its 5 mm slop),
+// none so large that it dwarfs the 17.8 m screen and Box2D's tolerances (such a shelf
+// once aborted the game in Box2D's time-of-impact code).
+constexpr float kMinSize = 0.05f;
+constexpr float kMaxSize = 20.f;
+constexpr float kMaxRadius = 3.f;
+constexpr float kMinWindmill = 0.1f;  // its blades are 12 % of it
+constexpr float kMaxWindmill = 10.f;
+constexpr float kMaxWindmillSpeed = 360.f;  // degrees a second
+constexpr float kMaxRotation = 360.f;       // degrees either way
+// Movers shuttle between starty and endy; beyond this they would leave for ever.
+constexpr float kMaxMoverBound = 20.f;
+constexpr int kMaxObjects = 100;
+// Continues add balls to lifeTotal; far below where an int would overflow.
+constexpr int kMaxBalls = 99;
+constexpr int kMaxSeconds = 3600;
+// One object per dot.
+constexpr int kMaxTrajectoryPoints = 100;
+constexpr float kMaxTouchWidth = 8.f;
+// The fastest launch: 1 m per physics step, so no shot tunnels through a plank.
+constexpr float kMaxLaunchSpeed = 60.f;
+constexpr float kMaxMagMultiplier = 100.f;
+constexpr float kMinMass = 0.01f, kMaxMass = 100.f;
+constexpr float kMaxGravityScale = 10.f;
+constexpr float kMaxLinearDrag = 100.f;
+constexpr float kMaxCameraPosition = 100.f;
+
 // --- value checks ----------------------------------------------------------------
 
 void atLeast(const Fields& f, std::string_view key, float v, float min, const char* why = nullptr) {
-    if (v < min) fail(f.path(key), "is " + number(v) + ", must be at least " + number(min) + (why ? why : ""));
+    if (!(v >= min)) fail(f.path(key), "is " + number(v) + ", must be at least " + number(min) + (why ? why : ""));
 }
 
 void above(const Fields& f, std::string_view key, float v, float min) {
     if (!(v > min)) fail(f.path(key), "is " + number(v) + ", must be more than " + number(min));
+}
+
+void atMost(const Fields& f, std::string_view key, float v, float max) {
+    if (!(v <= max)) fail(f.path(key), "is " + number(v) + ", must be at most " + number(max));
+}
+
+int wholeWithin(const Fields& f, std::string_view key, int v, int min, int max, const char* why = nullptr) {
+    const std::string is = "is " + std::to_string(v) + ", must be ";
+    if (v < min) fail(f.path(key), is + "at least " + std::to_string(min) + (why ? why : ""));
+    if (v > max) fail(f.path(key), is + "at most " + std::to_string(max));
+    return v;
 }
 
 // Single-screen levels: everything stands on the screen, between the floor and the top
@@ -164,21 +207,30 @@ void oneOf(const Fields& f, std::string_view key, const std::string& v, const st
 }
 
 // Checked reads: the number given, or the default when the field is absent, in range.
-float numAbove(const Fields& f, std::string_view key, float def, float min) {
+float numAbove(const Fields& f, std::string_view key, float def, float min, float max) {
     const float v = f.num(key, def);
     above(f, key, v, min);
+    atMost(f, key, v, max);
     return v;
 }
 
-float numAtLeast(const Fields& f, std::string_view key, float def, float min) {
-    const float v = f.num(key, def);
+float within(const Fields& f, std::string_view key, float v, float min, float max) {
     atLeast(f, key, v, min);
+    atMost(f, key, v, max);
     return v;
 }
 
-Vec2 positiveSize(const Fields& f, std::string_view key, Vec2 def) {
+float numWithin(const Fields& f, std::string_view key, float def, float min, float max) {
+    return within(f, key, f.num(key, def), min, max);
+}
+
+float rotation(const Fields& f, float def) { return numWithin(f, "rotation", def, -kMaxRotation, kMaxRotation); }
+
+Vec2 sizeWithin(const Fields& f, std::string_view key, Vec2 def) {
     Vec2 s = f.point(key, def);
-    if (!(s.x > 0 && s.y > 0)) fail(f.path(key), "width and height must both be more than 0");
+    if (!(s.x >= kMinSize && s.y >= kMinSize && s.x <= kMaxSize && s.y <= kMaxSize))
+        fail(f.path(key), "[" + number(s.x) + ", " + number(s.y) + "]: width and height must both be " +
+                              number(kMinSize) + " .. " + number(kMaxSize));
     return s;
 }
 
@@ -209,7 +261,7 @@ void readBottle(const Fields& f, int i, LevelDef& level) {
     d.tag = f.text("tag", d.tag);
     oneOf(f, "tag", d.tag, {"Bottle", "NBottle"});
     d.position = placed(f, "position");
-    d.rotation = f.num("rotation", d.rotation);
+    d.rotation = rotation(f, d.rotation);
     // Named after a painted bottle (B1 .. B6), a bottle looks like it unless told otherwise.
     const auto& painted = bottleNames();
     const bool namedAfterLook = std::find(painted.begin(), painted.end(), d.name) != painted.end();
@@ -223,28 +275,28 @@ void readBottle(const Fields& f, int i, LevelDef& level) {
 
 void readShelf(const Fields& f, int i, LevelDef& level) {
     auto d = placedObject<ShelfDef>(f, i);
-    d.width = numAbove(f, "width", d.width, 0);
-    d.rotation = f.num("rotation", d.rotation);
+    d.width = numWithin(f, "width", d.width, kMinSize, kMaxSize);
+    d.rotation = rotation(f, d.rotation);
     d.BB = f.flag("BB", d.BB);
     level.shelves.push_back(d);
 }
 
 void readBreaker(const Fields& f, int i, LevelDef& level) {
     auto d = placedObject<BreakerDef>(f, i);
-    d.width = numAbove(f, "width", d.width, 0);
+    d.width = numWithin(f, "width", d.width, kMinSize, kMaxSize);
     level.breakers.push_back(d);
 }
 
 void readStone(const Fields& f, int i, LevelDef& level) {
     auto d = placedObject<StoneDef>(f, i);
-    d.size = positiveSize(f, "size", d.size);
-    d.rotation = f.num("rotation", d.rotation);
+    d.size = sizeWithin(f, "size", d.size);
+    d.rotation = rotation(f, d.rotation);
     level.stones.push_back(d);
 }
 
 void readRollingStone(const Fields& f, int i, LevelDef& level) {
     auto d = placedObject<RollingStoneDef>(f, i);
-    d.radius = numAbove(f, "radius", d.radius, 0);
+    d.radius = numWithin(f, "radius", d.radius, kMinSize, kMaxRadius);
     level.rollingStones.push_back(d);
 }
 
@@ -274,17 +326,17 @@ void readHole(const Fields& f, int i, LevelDef& level) {
 
 void readWindmill(const Fields& f, int i, LevelDef& level) {
     auto d = placedObject<WindmillDef>(f, i);
-    d.size = numAbove(f, "size", d.size, 0);
-    d.speed = f.num("speed", d.speed);
+    d.size = numWithin(f, "size", d.size, kMinWindmill, kMaxWindmill);
+    d.speed = numWithin(f, "speed", d.speed, -kMaxWindmillSpeed, kMaxWindmillSpeed);
     d.DirectRight = f.flag("DirectRight", d.DirectRight);
     level.windmills.push_back(d);
 }
 
 void readMover(const Fields& f, int i, LevelDef& level) {
     auto d = placedObject<MoverDef>(f, i);
-    d.size = positiveSize(f, "size", d.size);
-    d.starty = f.num("starty");
-    d.endy = f.num("endy");
+    d.size = sizeWithin(f, "size", d.size);
+    d.starty = within(f, "starty", f.num("starty"), -kMaxMoverBound, kMaxMoverBound);
+    d.endy = within(f, "endy", f.num("endy"), -kMaxMoverBound, kMaxMoverBound);
     d.ishorizontal = f.flag("ishorizontal", false);
     d.zpos = f.flag("zpos", false);
     level.movers.push_back(d);
@@ -292,7 +344,7 @@ void readMover(const Fields& f, int i, LevelDef& level) {
 
 void readEnemy(const Fields& f, int i, LevelDef& level) {
     auto d = placedObject<EnemyDef>(f, i);
-    d.rotation = f.num("rotation", d.rotation);
+    d.rotation = rotation(f, d.rotation);
     level.enemies.push_back(d);
 }
 
@@ -305,8 +357,9 @@ void readMap(const Fields& f, int i, LevelDef& level) {
                                             std::to_string(level.map->index) + "] is the first)");
     MapDef d;
     d.index = i;
-    d.maxPositionOfCamera = f.num("maxPositionOfCamera", d.maxPositionOfCamera);
-    d.enemyAmount = f.integer("enemyAmount", d.enemyAmount);
+    d.maxPositionOfCamera =
+        numWithin(f, "maxPositionOfCamera", d.maxPositionOfCamera, -kMaxCameraPosition, kMaxCameraPosition);
+    d.enemyAmount = wholeWithin(f, "enemyAmount", f.integer("enemyAmount", d.enemyAmount), 0, kMaxObjects);
     level.map = d;
 }
 
@@ -370,18 +423,27 @@ void readSling(const Fields& top, LevelDef& level) {
     if (!top.has("sling")) return;
     Fields f(top.raw("sling"), "sling", "the slingshot", kSlingFields);
     level.sling.position = f.has("position") ? placed(f, "position") : level.sling.position;
-    level.sling.touchWidth = numAbove(f, "touchWidth", level.sling.touchWidth, 0.6f);
-    if (f.has("cpoint")) level.sling.cpoint = f.num("cpoint");
+    level.sling.touchWidth = numAbove(f, "touchWidth", level.sling.touchWidth, 0.6f, kMaxTouchWidth);
+    if (f.has("cpoint")) level.sling.cpoint = within(f, "cpoint", f.num("cpoint"), kFloorY - 0.5f, kPlayTop);
 }
 
 void readLaunch(const Fields& top, LevelDef& level) {
     if (!top.has("launch")) return;
     Fields f(top.raw("launch"), "launch", "the launch settings", kLaunchFields);
     LaunchDef& l = level.launch;
-    l.magMultiplier = numAbove(f, "magMultiplier", l.magMultiplier, 0);
-    l.mass = numAbove(f, "mass", l.mass, 0);
-    l.gravityScale = numAtLeast(f, "gravityScale", l.gravityScale, 0);
-    l.linearDrag = numAtLeast(f, "linearDrag", l.linearDrag, 0);
+    l.magMultiplier = numAbove(f, "magMultiplier", l.magMultiplier, 0, kMaxMagMultiplier);
+    l.mass = numWithin(f, "mass", l.mass, kMinMass, kMaxMass);
+    l.gravityScale = numWithin(f, "gravityScale", l.gravityScale, 0, kMaxGravityScale);
+    l.linearDrag = numWithin(f, "linearDrag", l.linearDrag, 0, kMaxLinearDrag);
+}
+
+// The longest pull launches at radiusPull · magMultiplier / mass.
+void checkLaunchSpeed(const LevelDef& level) {
+    const float fastest = level.radiusPull() * level.launch.magMultiplier / level.launch.mass;
+    if (!(fastest <= kMaxLaunchSpeed))
+        fail("launch", "the longest pull launches the ball at " + number(fastest) + " m/s, must be at most " +
+                           number(kMaxLaunchSpeed) + " (pull radius " + number(level.radiusPull()) +
+                           " m × magMultiplier / mass)");
 }
 
 // A launched ball passes through everything until it rises to y >= 0. Pulled d metres
@@ -428,31 +490,31 @@ LevelDef readLevel(const json& doc, const std::string& source, int number) {
     LevelDef level;
     level.source = source;
     level.number = number;
-    level.lifeTotal = top.integer("lifeTotal");
-    atLeast(top, "lifeTotal", static_cast<float>(level.lifeTotal), 1);
-    level.BottleTotal = top.integer("BottleTotal");
-    atLeast(top, "BottleTotal", static_cast<float>(level.BottleTotal), 0);
+    level.lifeTotal = wholeWithin(top, "lifeTotal", top.integer("lifeTotal"), 1, kMaxBalls);
+    level.BottleTotal = wholeWithin(top, "BottleTotal", top.integer("BottleTotal"), 0, kMaxObjects);
     level.istimerlevel = top.flag("istimerlevel", false);
     if (level.istimerlevel) {
         if (!top.has("seconds")) fail("seconds", "missing (a timed level needs its countdown)");
-        level.seconds = top.integer("seconds");
-        atLeast(top, "seconds", static_cast<float>(level.seconds), 1);
+        level.seconds = wholeWithin(top, "seconds", top.integer("seconds"), 1, kMaxSeconds);
     } else {
-        level.seconds = top.integer("seconds", 0);
-        atLeast(top, "seconds", static_cast<float>(level.seconds), 0);
+        level.seconds = wholeWithin(top, "seconds", top.integer("seconds", 0), 0, kMaxSeconds);
     }
-    level.numOfTrajectoryPoints = top.integer("numOfTrajectoryPoints", level.numOfTrajectoryPoints);
-    atLeast(top, "numOfTrajectoryPoints", static_cast<float>(level.numOfTrajectoryPoints), 6,
-            " (the dots 2 to 5 are drawn smaller)");
+    level.numOfTrajectoryPoints =
+        wholeWithin(top, "numOfTrajectoryPoints", top.integer("numOfTrajectoryPoints", level.numOfTrajectoryPoints), 6,
+                    kMaxTrajectoryPoints, " (the dots 2 to 5 are drawn smaller)");
     if (top.has("note") && !top.raw("note").is_string()) fail("note", "expected text");
     readSling(top, level);
     readLaunch(top, level);
 
     const json& objects = top.raw("objects");
     if (!objects.is_array()) fail("objects", "expected a list [...], got " + kindOf(objects));
+    if (objects.size() > static_cast<size_t>(kMaxObjects))
+        fail("objects", std::to_string(objects.size()) + " objects, a level holds at most " +
+                            std::to_string(kMaxObjects));
     for (size_t i = 0; i < objects.size(); ++i) readObject(objects[i], static_cast<int>(i), level);
 
     checkRestHeight(level);
+    checkLaunchSpeed(level);
     checkObjects(level);
     return level;
 }

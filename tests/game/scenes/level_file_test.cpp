@@ -169,9 +169,9 @@ TEST(LevelFile, RefusesBadFilesWithFileObjectAndField) {
         {"below the floor", [](json& j) { j["objects"][12]["position"] = {0, -3}; },
          "levelX.json: objects[12].position: y -3 is off the screen (-1.4 .. 8.5)"},
         {"zero width shelf", [](json& j) { j["objects"][2]["width"] = 0; },
-         "levelX.json: objects[2].width: is 0, must be more than 0"},
+         "levelX.json: objects[2].width: is 0, must be at least 0.05"},
         {"flat stone", [](json& j) { j["objects"][4]["size"] = {1, 0}; },
-         "levelX.json: objects[4].size: width and height must both be more than 0"},
+         "levelX.json: objects[4].size: [1, 0]: width and height must both be 0.05 .. 20"},
         {"unknown balloon colour", [](json& j) { j["objects"][6]["colour"] = "green"; },
          "levelX.json: objects[6].colour: \"green\" is not one of red, blue, yellow"},
         {"mover without bounds", [](json& j) { j["objects"][10].erase("endy"); },
@@ -198,7 +198,7 @@ TEST(LevelFile, RefusesBadFilesWithFileObjectAndField) {
         {"unknown sling field", [](json& j) { j["sling"]["radius"] = 1; },
          "levelX.json: sling.radius: unknown field of the slingshot (its fields: position, touchWidth, cpoint)"},
         {"massless ball", [](json& j) { j["launch"]["mass"] = 0; },
-         "levelX.json: launch.mass: is 0, must be more than 0"},
+         "levelX.json: launch.mass: is 0, must be at least 0.01"},
         // k = 2: a ball has to rest at least 9.81 / 8 m up.
         {"ball resting too low for its launch", [](json& j) { j["launch"]["magMultiplier"] = 2; },
          "levelX.json: sling.position: the ball rests at y = 1, must rest at or above y = 1.22625: a launched "
@@ -209,6 +209,83 @@ TEST(LevelFile, RefusesBadFilesWithFileObjectAndField) {
     for (const Case& c : cases) {
         json j = goodLevel();
         c.spoil(j);
+        EXPECT_EQ(errorOf(j), c.expected) << c.name;
+    }
+}
+
+// Every number is bounded to what the game and Box2D handle. Before, each of the refused
+// values below was accepted: a 1e38 shelf or a 1e30 stone aborted the game inside Box2D, a
+// 1e30 rolling stone failed Box2D's mass assertion, 2e9 trajectory dots ran out of memory,
+// a 1e-30 shelf was built and then dropped by the collider.
+TEST(LevelFile, EveryNumberIsBounded) {
+    struct Case {
+        std::string name;
+        std::function<void(json&)> change;
+        std::string expected;  // "(accepted)" for a value on the bound
+    };
+    const std::string ok = "(accepted)";
+    const std::vector<Case> cases = {
+        {"balls", [](json& j) { j["lifeTotal"] = 100; }, "levelX.json: lifeTotal: is 100, must be at most 99"},
+        {"balls at the bound", [](json& j) { j["lifeTotal"] = 99; }, ok},
+        {"countdown", [](json& j) { j["istimerlevel"] = true, j["seconds"] = 2147483647; },
+         "levelX.json: seconds: is 2147483647, must be at most 3600"},
+        {"countdown of an untimed level", [](json& j) { j["seconds"] = 3601; },
+         "levelX.json: seconds: is 3601, must be at most 3600"},
+        {"trajectory dots", [](json& j) { j["numOfTrajectoryPoints"] = 2000000000; },
+         "levelX.json: numOfTrajectoryPoints: is 2000000000, must be at most 100"},
+        {"trajectory dots at the bound", [](json& j) { j["numOfTrajectoryPoints"] = 100; }, ok},
+        {"touch area", [](json& j) { j["sling"]["touchWidth"] = 1e30; },
+         "levelX.json: sling.touchWidth: is 1e+30, must be at most 8"},
+        {"fork height", [](json& j) { j["sling"]["cpoint"] = 1e30; },
+         "levelX.json: sling.cpoint: is 1e+30, must be at most 8.5"},
+        {"launch multiplier", [](json& j) { j["launch"]["magMultiplier"] = 1e30; },
+         "levelX.json: launch.magMultiplier: is 1e+30, must be at most 100"},
+        {"feather ball", [](json& j) { j["launch"]["mass"] = 1e-30; },
+         "levelX.json: launch.mass: is 1e-30, must be at least 0.01"},
+        {"gravity", [](json& j) { j["launch"]["gravityScale"] = 11; },
+         "levelX.json: launch.gravityScale: is 11, must be at most 10"},
+        {"drag", [](json& j) { j["launch"]["linearDrag"] = 101; },
+         "levelX.json: launch.linearDrag: is 101, must be at most 100"},
+        {"launch speed", [](json& j) { j["launch"]["mass"] = 0.1; },
+         "levelX.json: launch: the longest pull launches the ball at 135 m/s, must be at most 60 (pull radius 1.5 "
+         "m × magMultiplier / mass)"},
+        {"launch speed at the bound", [](json& j) { j["sling"]["touchWidth"] = 8, j["launch"]["magMultiplier"] = 16.2162; },
+         ok},
+        {"huge shelf", [](json& j) { j["objects"][2]["width"] = 1e38; },
+         "levelX.json: objects[2].width: is 1e+38, must be at most 20"},
+        {"shelf too thin to keep", [](json& j) { j["objects"][2]["width"] = 1e-30; },
+         "levelX.json: objects[2].width: is 1e-30, must be at least 0.05"},
+        {"shelf at the smallest", [](json& j) { j["objects"][2]["width"] = 0.05; }, ok},
+        {"breaker", [](json& j) { j["objects"][3]["width"] = 21; },
+         "levelX.json: objects[3].width: is 21, must be at most 20"},
+        {"huge stone", [](json& j) { j["objects"][4]["size"] = {1e30, 1e30}; },
+         "levelX.json: objects[4].size: [1e+30, 1e+30]: width and height must both be 0.05 .. 20"},
+        {"stone at the largest", [](json& j) { j["objects"][4]["size"] = {20, 20}; }, ok},
+        {"spun stone", [](json& j) { j["objects"][4]["rotation"] = 1e38; },
+         "levelX.json: objects[4].rotation: is 1e+38, must be at most 360"},
+        {"rolling stone", [](json& j) { j["objects"][5]["radius"] = 1e30; },
+         "levelX.json: objects[5].radius: is 1e+30, must be at most 3"},
+        {"windmill", [](json& j) { j["objects"][9]["size"] = 1e30; },
+         "levelX.json: objects[9].size: is 1e+30, must be at most 10"},
+        {"windmill speed", [](json& j) { j["objects"][9]["speed"] = -1e38; },
+         "levelX.json: objects[9].speed: is -1e+38, must be at least -360"},
+        {"mover bound", [](json& j) { j["objects"][10]["endy"] = 1e38; },
+         "levelX.json: objects[10].endy: is 1e+38, must be at most 20"},
+        {"mover size", [](json& j) { j["objects"][10]["size"] = {0.01, 1}; },
+         "levelX.json: objects[10].size: [0.01, 1]: width and height must both be 0.05 .. 20"},
+        {"enemy", [](json& j) { j["objects"][11]["rotation"] = -361; },
+         "levelX.json: objects[11].rotation: is -361, must be at least -360"},
+        {"kit camera", [](json& j) { j["objects"][13]["maxPositionOfCamera"] = 1e30; },
+         "levelX.json: objects[13].maxPositionOfCamera: is 1e+30, must be at most 100"},
+        {"kit enemies", [](json& j) { j["objects"][13]["enemyAmount"] = 2147483647; },
+         "levelX.json: objects[13].enemyAmount: is 2147483647, must be at most 100"},
+        {"objects", [](json& j) { j["objects"].insert(j["objects"].end(), 87, j["objects"][11]); },
+         "levelX.json: objects: 101 objects, a level holds at most 100"},
+        {"objects at the bound", [](json& j) { j["objects"].insert(j["objects"].end(), 86, j["objects"][11]); }, ok},
+    };
+    for (const Case& c : cases) {
+        json j = goodLevel();
+        c.change(j);
         EXPECT_EQ(errorOf(j), c.expected) << c.name;
     }
 }
