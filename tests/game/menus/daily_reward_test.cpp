@@ -1,5 +1,7 @@
 // The daily gift on the home screen, against a pinned clock (2024-03-10 12:00 UTC, two
 // hours ahead) and the 6-hour interval.
+#include <unistd.h>
+
 #include <filesystem>
 #include <optional>
 
@@ -226,7 +228,7 @@ public:
 
 TEST_F(DailyGift, TheNextTimeIsOnDiskAtOnce) {
     const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / "velmora_daily_gift_flush";
+        std::filesystem::temp_directory_path() / ("velmora_daily_gift_flush_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     ASSERT_TRUE(prefs->store().open(dir));
     open(0);
