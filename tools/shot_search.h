@@ -1,0 +1,98 @@
+#pragma once
+// Shots played headless and the search for the ones that clear a level.
+//
+// A shot is a pull in thousandths of a metre, played through the game's own code
+// (tools/level_session.h) until the ball is back and the level has settled, the level is
+// cleared or lost. A level in mid-play is kept by fork(): every trial shot runs in a
+// child process that starts from an exact copy of the level, so the shots before it are
+// never replayed.
+//
+// The search goes shot by shot: from the state after the shots so far it tries a grid
+// of pulls over angle and length within the pull radius (four times as fine when none
+// of it changes anything), refines around the best, and follows the most promising few
+// (most bottles broken, then balloons popped). Among the clearing shots found, one whose
+// small neighbours (±0.004 m of pull) also clear is preferred: a solution balanced on a
+// knife's edge would break on the slightest change of the physics.
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/level_session.h"
+
+namespace tools {
+
+using Clock = std::chrono::steady_clock;
+
+inline constexpr float kMinAngle = -10, kMaxAngle = 80;  // launch angles tried, degrees
+inline constexpr int kClearTailFrames = 30;              // the clear panel stays up for a moment at the end
+
+// A pull in thousandths of a metre: written to a script as it is tried, so a replay
+// parses exactly the numbers the search played.
+struct Shot {
+    int dx = 0, dy = 0;
+    std::string line() const;
+};
+
+// The pull that launches at `angleDeg` with `length` metres of pull.
+Shot pull(float angleDeg, float length);
+
+struct Outcome {
+    bool launched = false, cleared = false, failed = false, stuck = false;
+    int bottles = 0, balls = 0, balloons = 0;
+    int frames = 0;  // after the shot's own 8 frames, up to the next shot or the clear
+    float timeLeft = 0;
+
+    bool usable() const { return launched && !failed && !stuck; }
+};
+
+std::string pack(const Outcome& o);
+Outcome unpackOutcome(const std::string& text);
+
+// Plays one shot and runs on until the ball is back and the level has settled, the
+// level is cleared (the clear panel is up) or lost.
+Outcome playShot(LevelSession& s, const Shot& shot, bool timed);
+
+// Runs `work` in a child process, a copy of this one, and returns what it printed.
+std::string inChild(const std::function<std::string()>& work);
+
+struct Trial {
+    Shot shot;
+    Outcome outcome;
+};
+
+struct Solution {
+    std::vector<Shot> shots;
+    std::vector<int> frames;
+    int ballsLeft = -1;
+    bool found() const { return ballsLeft >= 0; }
+};
+
+struct Search {
+    LevelSession& session;
+    bool timed = false;
+    int startBottles = 0;
+    float radius = 1;
+    Clock::time_point deadline;
+    long trials = 0;  // shots simulated by this process and the children it waited for
+
+    // One shot from the level as it is now, played in a child: the level stays as it is.
+    Outcome trial(const Shot& shot);
+    // The coarse grid over angle and length, or the fine one.
+    std::vector<Trial> grid(bool fine = false);
+    // Around the best trials: half a grid step in angle and length each way.
+    void refine(std::vector<Trial>& trials, int bottles, int balloons);
+    // Progress of one shot: a clear, then bottles, then balloons; -1 when unusable.
+    static long score(const Outcome& o, int bottlesBefore, int balloonsBefore);
+    // How many of the four copies of a shot nudged by `nudge` thousandths clear too.
+    int robustness(const Shot& s, int nudge);
+    std::optional<Trial> bestClear(std::vector<Trial>& trials);
+    // The best solution from the level as it is now, within `shotsLeft` more shots.
+    Solution from(int depth, int shotsLeft);
+
+private:
+    std::vector<Trial> promising(std::vector<Trial> trials, int bottles, int balloons, int width);
+};
+
+}  // namespace tools
