@@ -45,6 +45,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "game/art/game_art.h"
 #include "game/scenes/game_content.h"
 #include "game/scenes/level_ui.h"
 #include "game/scenes/object_stages.h"
@@ -225,7 +226,8 @@ std::string packReport(const LevelReport& r) {
                         {"shots", r.shots},     {"ballsLeft", r.ballsLeft}, {"objects", r.objects},
                         {"pieces", r.pieces},   {"trials", r.trials},       {"taken", r.seconds_taken},
                         {"replay", r.replay},
-                        {"noisy", {n.attempts, n.clears, n.threeStars, n.ballsUsed, n.aimsLearnt, n.trials}}};
+                        {"noisy", {n.attempts, n.clears, n.threeStars, n.ballsUsed, n.aimsLearnt, n.trials}},
+                        {"clearsByBalls", n.clearsByBalls}};
     return j.dump();
 }
 
@@ -250,7 +252,7 @@ LevelReport unpackReport(const std::string& text, int number) {
     r.seconds_taken = j["taken"];
     r.replay = j["replay"];
     const auto& n = j["noisy"];
-    r.noisy = {n[0], n[1], n[2], n[3], n[4], n[5]};
+    r.noisy = {n[0], n[1], n[2], n[3], n[4], n[5], j["clearsByBalls"].get<std::vector<int>>()};
     return r;
 }
 
@@ -321,6 +323,12 @@ bool printSummary(const std::vector<LevelReport>& reports, const std::vector<con
         std::printf("%4d  %6d  %5.1f%%  %5.1f%%  %10.2f  %7.1f  %7.1f\n", page, p.levels, p.mean(p.clears) * 100,
                     p.mean(p.threeStars) * 100, p.mean(p.balls), p.mean(p.objects), p.mean(p.bottles));
 
+    std::printf("\nnoisy attempts cleared with their k-th ball, k = 1, 2, ...:\n");
+    for (const LevelReport& r : reports) {
+        std::printf("%5d ", r.number);
+        for (size_t k = 1; k < r.noisy.clearsByBalls.size(); ++k) std::printf(" %3d", r.noisy.clearsByBalls[k]);
+        std::printf("\n");
+    }
     bool ok = check(cleared == static_cast<int>(reports.size()) && three == cleared,
                     "every level solved with three stars and replayed");
     const std::vector<SimilarPair> pairs = similarPairs(levels);
@@ -428,6 +436,9 @@ int run(int argc, char** argv) {
         std::fprintf(stderr, "level_checker: %s\n", error.c_str());
         return 1;
     }
+    // The cracked bottles' art is painted on first use: painted here, before the first
+    // fork, every trial process shares it instead of painting it again.
+    game::findArt(game::bottleArtName("B1"));
     std::vector<const game::LevelDef*> levels;
     for (const game::LevelDef& d : game::contentLevels())
         if (opt.ranges.empty() || std::any_of(opt.ranges.begin(), opt.ranges.end(), [&](const auto& r) {

@@ -181,6 +181,10 @@ NoisyFigures playNoisy(Search& search, const game::LevelDef& def, int attempts, 
             continue;
         }
         f.clears += r.cleared;
+        if (r.cleared) {
+            if (static_cast<int>(f.clearsByBalls.size()) <= r.shots) f.clearsByBalls.resize(r.shots + 1);
+            ++f.clearsByBalls[r.shots];
+        }
         f.threeStars += r.cleared && r.ballsLeft >= 3;
         f.ballsUsed += r.shots;
         f.trials += r.trials;

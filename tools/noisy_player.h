@@ -16,6 +16,7 @@
 // (balls, time, or a ball that never comes back). Attempts run one after another from
 // a fixed seed, so the figures are the same on every run.
 #include <cstdint>
+#include <vector>
 
 #include "game/scenes/level_def.h"
 #include "tools/shot_search.h"
@@ -34,6 +35,10 @@ struct NoisyFigures {
     long ballsUsed = 0;  // over all attempts
     int aimsLearnt = 0;  // situations searched
     long trials = 0;     // shots simulated, searches included
+    // Clears by the balls they took: clearsByBalls[k] attempts cleared with their k-th
+    // ball. With more balls a level plays the same up to its last one, so this tells
+    // the designer what any other number of balls would give.
+    std::vector<int> clearsByBalls;
 
     double clearShare() const { return attempts ? double(clears) / attempts : 0; }
     double threeStarShare() const { return attempts ? double(threeStars) / attempts : 0; }
