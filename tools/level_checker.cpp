@@ -45,7 +45,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
-#include "game/art/game_art.h"
 #include "game/scenes/game_content.h"
 #include "game/scenes/level_ui.h"
 #include "game/scenes/object_stages.h"
@@ -436,9 +435,6 @@ int run(int argc, char** argv) {
         std::fprintf(stderr, "level_checker: %s\n", error.c_str());
         return 1;
     }
-    // The cracked bottles' art is painted on first use: painted here, before the first
-    // fork, every trial process shares it instead of painting it again.
-    game::findArt(game::bottleArtName("B1"));
     std::vector<const game::LevelDef*> levels;
     for (const game::LevelDef& d : game::contentLevels())
         if (opt.ranges.empty() || std::any_of(opt.ranges.begin(), opt.ranges.end(), [&](const auto& r) {
