@@ -1,6 +1,6 @@
 #include "app/app_host.h"
 
-#include "engine/platform/game_services.h"
+#include "engine/sdk/game_services.h"
 
 namespace app {
 

@@ -5,8 +5,8 @@
 #include "engine/input/scripted_input.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/pref_store.h"
-#include "engine/platform/script_host.h"
-#include "engine/platform/state_dump.h"
+#include "engine/runner/script_host.h"
+#include "engine/runner/state_dump.h"
 
 namespace app {
 

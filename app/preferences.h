@@ -2,8 +2,8 @@
 // The run's preference store: engine::PrefsService, so the game's Prefs calls reach it
 // and its end-of-frame write happens after the frame's deferred work, every frame.
 #include "engine/core/engine.h"
-#include "engine/platform/command_line.h"
 #include "engine/platform/pref_store.h"
+#include "engine/runner/command_line.h"
 
 namespace app {
 

@@ -16,11 +16,11 @@
 #include "engine/core/log.h"
 #include "engine/input/scripted_input.h"
 #include "engine/input/sdl_input.h"
-#include "engine/platform/command_line.h"
 #include "engine/platform/platform.h"
-#include "engine/platform/script.h"
-#include "engine/platform/script_runner.h"
-#include "engine/platform/state_dump.h"
+#include "engine/runner/command_line.h"
+#include "engine/runner/script.h"
+#include "engine/runner/script_runner.h"
+#include "engine/runner/state_dump.h"
 
 namespace app {
 namespace {

@@ -10,8 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
-#include "engine/platform/command_line.h"
-#include "engine/platform/script_host.h"
+#include "engine/runner/command_line.h"
+#include "engine/runner/script_host.h"
 
 namespace app {
 

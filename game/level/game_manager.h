@@ -13,14 +13,14 @@
 // outcome operations are re-entrant: the once-only counters (take the old value, store
 // it plus 1, act only if it was 0) keep sounds, banners and rewards to the first entry.
 //
-// Three statics are shared with the ball and the bottles and outlive a scene change, so
-// every level start resets them: isLevelComplate, iscanshoot and ballhit.
-#include <cstdint>
+// The play flags it shares with the ball and the bottles (isLevelComplate, iscanshoot,
+// ballhit) are LevelPlay's; every level start resets them.
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
+#include "game/common/level_play.h"
 
 namespace engine::ui {
 class Text;
@@ -33,7 +33,7 @@ class timer;
 class GameController;
 class Skull;
 
-class GameManager : public engine::Component {
+class GameManager : public engine::Component, public LevelPlay {
 public:
     template <class T>
     using Ref = engine::Handle<T>;
@@ -42,14 +42,12 @@ public:
 
     // --- set by the level scene builder, in the order the level scenes have always had
     Ref<Text> BallTxt;                   // balls left, rewritten every frame
-    static inline bool isLevelComplate = false;  // the last bottle is gone
     Ref<Text> BottleTxt;                 // bottles left, rewritten every frame
     bool istimerlevel = false;
     float TimeCount = 0;                 // kept with the scene data, read by nothing
     Panel TimerObj;                      // shown in untimed levels
     Panel TimerTxt;                      // shown in timed levels; carries the countdown text
     Panel infoTimerOBJ;                  // shown in untimed levels
-    static inline bool iscanshoot = false;  // true: the ball ignores touches and is not put back
     int seconds = 0;                     // countdown length of a timed level
     Panel Levelinfopop;
     Panel LevelPausepop;
@@ -80,7 +78,6 @@ public:
     int hp = 0;   // help pages shown
     int vl = 0;   // video reward grant
     int hd = 0;   // banner hidden on the first frame without a panel
-    static inline int32_t ballhit = 0;   // ball contacts with "Bottle" objects this level
     int starCount = 0;
     std::vector<Panel> stars;            // the clear panel's three stars, hidden at start
     Panel LoadingCanvas;
@@ -98,7 +95,7 @@ public:
     // Started by the bottle or ball contact that broke the last bottle, on its own
     // object: StartCoroutine(gameManager->decisionWaiter()). Its follow-up runs on the
     // GameManager; stopping the GameManager's routines does not stop it.
-    engine::Routine decisionWaiter();
+    engine::Routine decisionWaiter() override;
     engine::Routine isWaitForLevelClear();
     engine::Routine isWaitForLevelfaildBall();
     engine::Routine isWaitForLevelFaildTimer();

@@ -8,8 +8,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/platform/game_services.h"
 #include "engine/platform/prefs.h"
+#include "engine/sdk/game_services.h"
 #include "engine/ui/text.h"
 #include "game/common/global_value.h"
 #include "game/common/pref_keys.h"

@@ -5,9 +5,9 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
-#include "engine/platform/game_services.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/prefs.h"
+#include "engine/sdk/game_services.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"

@@ -7,9 +7,8 @@
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
 #include "game/audio/sound_m.h"
-#include "game/level/game_manager.h"
+#include "game/common/level_play.h"
 #include "game/objects/cracked_bottles.h"
-#include "game/sling/game_controller.h"
 
 namespace game {
 
@@ -21,8 +20,8 @@ void Bottle::onContactBegin(const engine::Contact2D& contact) {
 bool breakBottle(engine::GameObject& bottle) {
     engine::Scene& s = bottle.scene();
     if (SoundM* player = s.findObjectOfType<SoundM>()) player->onBottleCrake();
-    GameController* counters = s.findObjectOfType<GameController>();
-    if (counters && counters->BottleTotal != 0) --counters->BottleTotal;
+    BottleCounter* counters = s.findObjectOfType<BottleCounter>();
+    const bool noneLeft = counters && counters->countBottleOff();
 
     const std::string name = bottle.name();
     const engine::Transform& at = bottle.transform();
@@ -34,12 +33,12 @@ bool breakBottle(engine::GameObject& bottle) {
         engine::LogError("no cracked bottle \"" + crackedBottleResource(name) + "\" for the bottle \"" + name + "\"");
     }
     s.destroy(&bottle);
-    return counters && counters->BottleTotal == 0;
+    return noneLeft;
 }
 
 void completeLevel(engine::Component& owner) {
-    GameManager::isLevelComplate = true;
-    if (GameManager* manager = owner.scene().findObjectOfType<GameManager>())
+    LevelPlay::isLevelComplate = true;
+    if (LevelPlay* manager = owner.scene().findObjectOfType<LevelPlay>())
         owner.StartCoroutine(manager->decisionWaiter());
 }
 

@@ -25,7 +25,7 @@ public:
 // has been counted and must not be counted again.
 bool breakBottle(engine::GameObject& bottle);
 
-// The last bottle is gone: GameManager::isLevelComplate, and the level controller's
+// The last bottle is gone: LevelPlay::isLevelComplate, and the level controller's
 // decisionWaiter started as a routine of `owner` (none in a scene without a
 // GameManager, such as the kit's own play scene).
 void completeLevel(engine::Component& owner);

@@ -5,7 +5,7 @@
 // Scene list: build index 0 is the home screen, 1 the level map, n + 1 level n for
 // every content/levels/levelNN.json found; the indices of levels not present stay
 // empty. The slingshot kit's "Main" and "Menu" sit past every level's index and are
-// loaded by name (game/sling/kit/kit_scenes.h).
+// loaded by name (game/scenes/kit_scenes.h).
 //
 // Level files are read and checked once per run, before any scene is built: a run
 // whose level files do not all pass reports the first bad one and plays nothing.

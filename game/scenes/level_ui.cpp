@@ -6,7 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/platform/prefs.h"
-#include "engine/platform/ad_network.h"
+#include "engine/sdk/ad_network.h"
 #include "engine/ui/back_key.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -16,9 +16,9 @@
 #include "engine/ui/text.h"
 #include "engine/ui/theme.h"
 #include "engine/ui/ui_builder.h"
-#include "game/level/game_manager.h"
 #include "game/art/game_art.h"
 #include "game/common/pref_keys.h"
+#include "game/level/game_manager.h"
 #include "game/level/timer.h"
 #include "game/objects/once_s.h"
 

@@ -13,7 +13,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "engine/platform/ad_network.h"
+#include "engine/sdk/ad_network.h"
 
 namespace game {
 

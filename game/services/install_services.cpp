@@ -3,9 +3,8 @@
 #include <memory>
 
 #include "engine/core/log.h"
-#include "engine/platform/ad_network.h"
-#include "engine/platform/game_services.h"
-#include "game/scenes/game_content.h"
+#include "engine/sdk/ad_network.h"
+#include "engine/sdk/game_services.h"
 #include "game/services/admob_controller.h"
 #include "game/services/ads_cotroller.h"
 #include "game/services/score_reporter.h"
@@ -22,11 +21,10 @@ engine::GameObject* persistentObject(engine::Scene& scene, const char* name) {
 
 }  // namespace
 
-void installServices(engine::Engine& engine) {
-    std::filesystem::path file = contentFolder() / "services.json";
+void installServices(engine::Engine& engine, const std::filesystem::path& servicesFile) {
     ServicesConfig config;
     try {
-        config = loadServicesConfig(file);
+        config = loadServicesConfig(servicesFile);
     } catch (const ServicesConfigError& e) {
         engine::LogError(std::string("services: ") + e.what() + "; ads and game services run without identifiers");
     }

@@ -3,8 +3,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/platform/game_services.h"
 #include "engine/platform/prefs.h"
+#include "engine/sdk/game_services.h"
 #include "game/common/pref_keys.h"
 
 namespace game::Quarn {

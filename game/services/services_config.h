@@ -24,7 +24,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/platform/game_services.h"
+#include "engine/sdk/game_services.h"
 
 namespace game {
 

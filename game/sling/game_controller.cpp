@@ -86,6 +86,11 @@ void GameController::UpdateEnemyAmount() {
     if (enemyAmount == 0) StartCoroutine("WaitBeforeDisplayVictory");
 }
 
+bool GameController::countBottleOff() {
+    if (BottleTotal != 0) --BottleTotal;
+    return BottleTotal == 0;
+}
+
 namespace {
 // A template that was never authored makes nothing: the kit's pieces are optional.
 bool authored(const engine::ObjectTemplate& t) { return !t.name.empty() || t.build; }

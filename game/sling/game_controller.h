@@ -13,13 +13,14 @@
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/common/level_play.h"
 #include "game/common/singleton.h"
 
 namespace game {
 
 class UIManager;
 
-class GameController : public Singleton<GameController> {
+class GameController : public Singleton<GameController>, public BottleCounter {
 public:
     GameController();
 
@@ -61,6 +62,7 @@ public:
     // One ball counted off; with no ball left and bottles standing, the level is over.
     void UpdateLifeTotal();
     void UpdateEnemyAmount();
+    bool countBottleOff() override;
     void CreateExplosion(engine::Vec3 position);
     void CreateExplosionEffect(engine::Vec3 position);
 

@@ -8,8 +8,8 @@
 #include "engine/platform/prefs.h"
 #include "engine/render/camera.h"
 #include "game/audio/sound_m.h"
+#include "game/common/level_play.h"
 #include "game/common/pref_keys.h"
-#include "game/level/game_manager.h"
 #include "game/sling/game_controller.h"
 
 namespace game {
@@ -49,7 +49,7 @@ void Skull::start() {
     // 2.-5.
     slingpos = transform().position();
     insideCol = scene().find("insideCol");
-    GameManager::iscanshoot = false;
+    LevelPlay::iscanshoot = false;
     gameController = GameController::Instance();
     // 6. The chosen look; a number the list has no entry for keeps the look as built.
     if (SoundM* player = soundPlayer()) {
@@ -113,7 +113,7 @@ void Skull::flight() {
 void Skull::input() {
     GameController* gc = gameController.get();
     if ((gc && gc->GameOver) || engine::GameTime().timeScale == 0) return;
-    if (GameManager::isLevelComplate || GameManager::iscanshoot) return;
+    if (LevelPlay::isLevelComplate || LevelPlay::iscanshoot) return;
     const engine::InputState& in = engine::Engine::current().input();
     if (in.pointerDown) {
         CheckRangeRubber();
@@ -176,7 +176,7 @@ Vec2 Skull::GetForceFrom(Vec3 from, Vec3 to) const { return Vec2{to.x - from.x, 
 
 void Skull::ResetPosition() {
     GameController* counters = controller();
-    if (!counters || counters->GameOver || GameManager::isLevelComplate || GameManager::iscanshoot ||
+    if (!counters || counters->GameOver || LevelPlay::isLevelComplate || LevelPlay::iscanshoot ||
         counters->lifeTotal == 0)
         return;
     // 1.-3.

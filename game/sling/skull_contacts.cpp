@@ -2,7 +2,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "game/audio/sound_m.h"
-#include "game/level/game_manager.h"
+#include "game/common/level_play.h"
 #include "game/objects/bottle.h"
 #include "game/sling/skull.h"
 
@@ -25,7 +25,7 @@ void Skull::onContactBegin(const engine::Contact2D& contact) {
         ResetLineRenderer();
     }
     // Bottles on breakers break by themselves; the ball only counts its hits on them.
-    if (other->compareTag("Bottle")) ++GameManager::ballhit;
+    if (other->compareTag("Bottle")) ++LevelPlay::ballhit;
     if (other->compareTag("NBottle") && breakBottle(*other)) {
         engine::Log("Level is Complate");
         completeLevel(*this);

@@ -4,7 +4,7 @@
 #include "engine/platform/prefs.h"
 #include "engine/ui/image.h"
 #include "game/common/pref_keys.h"
-#include "game/sling/kit/kit_scenes.h"
+#include "game/sling/kit/kit_scene_names.h"
 
 namespace game {
 namespace {

@@ -3,7 +3,7 @@
 #include "engine/platform/prefs.h"
 #include "game/common/pref_keys.h"
 #include "game/sling/game_controller.h"
-#include "game/sling/kit/kit_scenes.h"
+#include "game/sling/kit/kit_scene_names.h"
 #include "game/sling/kit/sound_manager.h"
 #include "game/sling/ui_manager.h"
 

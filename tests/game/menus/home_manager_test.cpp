@@ -1,6 +1,6 @@
 // The home screen as the game builds it: what it shows, its switches, the store alert,
 // the loads behind the overlay and the game-services buttons.
-#include "engine/platform/ad_network.h"
+#include "engine/sdk/ad_network.h"
 #include "game/services/ads_cotroller.h"
 #include "game/services/install_services.h"
 #include "tests/game/menus/menus_rig.h"

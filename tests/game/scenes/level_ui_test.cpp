@@ -12,8 +12,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/platform/ad_network.h"
 #include "engine/platform/prefs.h"
+#include "engine/sdk/ad_network.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"

@@ -9,9 +9,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/platform/ad_network.h"
-#include "engine/platform/game_services.h"
 #include "engine/platform/prefs.h"
+#include "engine/sdk/ad_network.h"
+#include "engine/sdk/game_services.h"
 #include "game/common/global_value.h"
 #include "game/services/admob_controller.h"
 #include "game/services/ads_cotroller.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/state_dump.h"
+#include "engine/runner/state_dump.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "game/sling/kit/kit_scenes.h"
+#include "game/scenes/kit_scenes.h"
 
 #include <algorithm>
 #include <string>
@@ -15,8 +15,8 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builder.h"
 #include "game/art/worlds.h"
+#include "game/common/level_play.h"
 #include "game/common/pref_keys.h"
-#include "game/level/game_manager.h"
 #include "game/scenes/game_content.h"
 #include "game/scenes/object_stages.h"
 #include "game/sling/kit/menu.h"
@@ -181,9 +181,7 @@ void buildKitPlay(engine::Scene& s, const LevelBuilder& builder, const LevelDef*
     // running. No GameManager does it here, and without it a restart from the kit's
     // pause panel (time scale 0) or a replay after a cleared kit level would open a
     // frozen scene or a ball that takes no input.
-    GameManager::isLevelComplate = false;
-    GameManager::iscanshoot = false;
-    GameManager::ballhit = 0;
+    LevelPlay::resetFlags();
     engine::GameTime().timeScale = 1;
 
     engine::Scene::BuildScope scope(s);

@@ -1,4 +1,4 @@
-#include "engine/platform/command_line.h"
+#include "engine/runner/command_line.h"
 
 #include <cctype>
 #include <charconv>

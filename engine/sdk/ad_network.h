@@ -32,9 +32,9 @@
 
 #include "engine/core/math.h"
 #include "engine/core/subsystem.h"
-#include "engine/platform/ad_request.h"
-#include "engine/platform/overlay_input.h"
-#include "engine/platform/platform_event.h"
+#include "engine/sdk/ad_request.h"
+#include "engine/sdk/overlay_input.h"
+#include "engine/sdk/platform_event.h"
 
 namespace engine {
 

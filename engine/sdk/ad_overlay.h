@@ -12,7 +12,7 @@
 
 #include "engine/core/input_state.h"
 #include "engine/core/math.h"
-#include "engine/platform/ad_network.h"
+#include "engine/sdk/ad_network.h"
 
 namespace engine {
 

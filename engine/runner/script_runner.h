@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/script.h"
-#include "engine/platform/script_host.h"
+#include "engine/runner/script.h"
+#include "engine/runner/script_host.h"
 
 namespace engine {
 

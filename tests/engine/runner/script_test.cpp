@@ -1,12 +1,12 @@
-#include "engine/platform/script.h"
+#include "engine/runner/script.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
 
-#include "engine/platform/script_runner.h"
-#include "temp_folder.h"
+#include "engine/runner/script_runner.h"
+#include "tests/engine/platform/temp_folder.h"
 
 namespace engine {
 namespace {

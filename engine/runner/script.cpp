@@ -1,4 +1,4 @@
-#include "engine/platform/script.h"
+#include "engine/runner/script.h"
 
 #include <cctype>
 #include <charconv>

@@ -1,8 +1,8 @@
-#include "engine/platform/state_dump.h"
+#include "engine/runner/state_dump.h"
 
 #include <gtest/gtest.h>
 
-#include "temp_folder.h"
+#include "tests/engine/platform/temp_folder.h"
 
 namespace engine {
 namespace {

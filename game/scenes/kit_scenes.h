@@ -5,8 +5,7 @@
 //   "Main"  the kit's play scene: the level numbered "CurrentLvl" (the first level when
 //           there is none of that number) with the kit's in-level interface (UIManager)
 //           and sound holder (SoundManager) instead of the game's panels
-// They sit past the 80 levels and a gap in the scene list, so no level's "next" is a
-// kit scene and no build index of theirs reads as a level number.
+// Their names and build indices are in game/sling/kit/kit_scene_names.h.
 //
 // Button objects carry the operation they call: "ModeBtn_Onclick_0" / "_1",
 // "BackBtn_Onclick", "PauseBtn_Onclick", "ContinueBtn_Onclick", "MenuBtn_Onclick",
@@ -18,19 +17,14 @@
 #include "engine/core/scene_list.h"
 #include "game/scenes/level_builder.h"
 #include "game/scenes/level_def.h"
+#include "game/sling/kit/kit_scene_names.h"
 
 namespace game {
-
-inline constexpr const char* kKitPlayScene = "Main";
-inline constexpr const char* kKitMenuScene = "Menu";
-inline constexpr int kKitPlayIndex = 90;
-inline constexpr int kKitMenuIndex = 91;
-inline constexpr int kKitLevelsPerPage = 8;
 
 // levels ≥ 1 buttons, perPage ≥ 1 to a page; the first page shown.
 void buildKitMenu(engine::Scene& scene, int levels, int perPage = kKitLevelsPerPage);
 // `level` built by `builder` with the kit's interface over it; none gives the
-// interface alone. Like every level start it clears GameManager's scene-wide flags
+// interface alone. Like every level start it clears the play flags (LevelPlay)
 // and sets the time scale back to 1.
 void buildKitPlay(engine::Scene& scene, const LevelBuilder& builder, const LevelDef* level);
 // The level "Main" plays: number "CurrentLvl" (default 1) of `levels`, else the first.

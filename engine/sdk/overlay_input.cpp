@@ -1,4 +1,4 @@
-#include "engine/platform/overlay_input.h"
+#include "engine/sdk/overlay_input.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/script_runner.h"
+#include "engine/runner/script_runner.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/input_state.h"
-#include "engine/platform/game_services.h"
+#include "engine/sdk/game_services.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/services_overlay.h"
+#include "engine/sdk/services_overlay.h"
 
 #include <string>
 

@@ -32,8 +32,8 @@
 #include <vector>
 
 #include "engine/core/subsystem.h"
-#include "engine/platform/overlay_input.h"
-#include "engine/platform/platform_event.h"
+#include "engine/sdk/overlay_input.h"
+#include "engine/sdk/platform_event.h"
 
 namespace engine {
 

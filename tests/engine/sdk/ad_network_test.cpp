@@ -1,4 +1,4 @@
-#include "engine/platform/ad_network.h"
+#include "engine/sdk/ad_network.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_system.h"
-#include "tests/engine/platform/fake_finger.h"
+#include "tests/engine/sdk/fake_finger.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/platform/ad_overlay.h"
+#include "engine/sdk/ad_overlay.h"
 
 #include <algorithm>
 #include <cmath>

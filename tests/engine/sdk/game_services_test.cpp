@@ -1,4 +1,4 @@
-#include "engine/platform/game_services.h"
+#include "engine/sdk/game_services.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
-#include "tests/engine/platform/fake_finger.h"
 #include "tests/engine/platform/temp_folder.h"
+#include "tests/engine/sdk/fake_finger.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/platform/ad_request.h"
+#include "engine/sdk/ad_request.h"
 
 namespace engine {
 namespace {

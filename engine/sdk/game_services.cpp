@@ -1,4 +1,4 @@
-#include "engine/platform/game_services.h"
+#include "engine/sdk/game_services.h"
 
 #include <stdexcept>
 
@@ -9,7 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/platform.h"
-#include "engine/platform/services_overlay.h"
+#include "engine/sdk/services_overlay.h"
 
 namespace engine {
 namespace {

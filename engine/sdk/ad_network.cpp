@@ -1,11 +1,11 @@
-#include "engine/platform/ad_network.h"
+#include "engine/sdk/ad_network.h"
 
 #include <algorithm>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/platform/ad_overlay.h"
 #include "engine/platform/platform.h"
+#include "engine/sdk/ad_overlay.h"
 
 namespace engine {
 namespace {
