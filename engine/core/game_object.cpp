@@ -16,6 +16,16 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     scene_.componentAdded(ref);
 }
 
+void GameObject::setName(std::string n) {
+    name_ = std::move(n);
+    scene_.changed();
+}
+
+void GameObject::setTag(std::string t) {
+    tag_ = std::move(t);
+    scene_.changed();
+}
+
 void GameObject::setActive(bool on) {
     if (activeSelf_ == on) return;
     activeSelf_ = on;
@@ -31,6 +41,7 @@ void GameObject::refreshActive(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
+        scene_.changed();
         // Index loops: a hook may add components or children.
         for (size_t i = 0; i < components_.size(); ++i) scene_.activeChanged(*components_[i], now);
     }

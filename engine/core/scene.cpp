@@ -1,10 +1,18 @@
 #include "engine/core/scene.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace engine {
+namespace {
 
-Scene::Scene(Time& time) : time_(time), routines_(time) {}
+std::atomic<uint64_t> g_versions{0};
+
+}  // namespace
+
+Scene::Scene(Time& time) : time_(time), routines_(time) { changed(); }
+
+void Scene::changed() { version_ = g_versions.fetch_add(1, std::memory_order_relaxed) + 1; }
 
 Scene::~Scene() {
     // Tear down without hooks: the game is gone, only memory is left to free.
@@ -13,6 +21,7 @@ Scene::~Scene() {
 
 GameObject* Scene::createObject(const std::string& name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, name));
+    changed();
     GameObject* o = objects_.back().get();
     if (parent) o->transform().setParent(parent, false);
     return o;
@@ -46,6 +55,7 @@ bool Scene::visible(const Component& c) {
 void Scene::componentAdded(Component& c) {
     c.createdFrame_ = time_.frameCount;
     components_.push_back(&c);
+    changed();
     if (buildDepth_ > 0)
         pendingCreate_.push_back(&c);
     else if (c.gameObject().activeInHierarchy())
@@ -65,6 +75,7 @@ void Scene::createComponent(Component& c) {
 }
 
 void Scene::activeChanged(Component& c, bool active) {
+    changed();
     if (active) {
         bool waitingForBuild = buildDepth_ > 0 &&
                                std::find(pendingCreate_.begin(), pendingCreate_.end(), &c) != pendingCreate_.end();
@@ -78,6 +89,7 @@ void Scene::activeChanged(Component& c, bool active) {
 void Scene::setEnabled(Component& c, bool on) {
     if (c.enabled_ == on) return;
     c.enabled_ = on;
+    changed();
     if (on) {
         if (c.awoken_ && c.gameObject().activeInHierarchy() && !c.enableSent_) {
             c.enableSent_ = true;
@@ -104,10 +116,12 @@ void Scene::destroy(GameObject* object, float delaySeconds) {
 void Scene::destroy(Component* component) {
     if (!component || component->isBeingDestroyed()) return;
     component->destroying_ = true;
+    changed();
     componentsToDestroy_.push_back(component);
 }
 
 void Scene::markForDestroy(GameObject& o) {
+    changed();
     o.destroying_ = true;
     for (auto& c : o.components_) c->destroying_ = true;
     for (GameObject* child : o.transform().children()) markForDestroy(*child);
@@ -169,6 +183,7 @@ void Scene::processDestroys() {
         if (!o->isBeingDestroyed())
             std::erase_if(o->components_, [](const auto& c) { return c->isBeingDestroyed(); });
     std::erase_if(objects_, [](const auto& o) { return o->isBeingDestroyed(); });
+    changed();
 }
 
 void Scene::unloadAllButPersistent() {

@@ -4,9 +4,12 @@
 // the next one, and destroys take effect at the end of the frame (never in the middle
 // of a walk). Objects marked to survive scene loads live here too; a scene load
 // destroys everything else.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -55,15 +58,31 @@ public:
     void dontDestroyOnLoad(GameObject* object);
 
     // --- looking up (active objects only, creation order; objects on their way out
-    // are not found) ----------------------------------------------------------------
+    // are not found). findObjectOfType and remembered look-ups search only when the
+    // scene has changed since they last did (see changed()), so a per-frame caller
+    // pays a hash look-up, not a walk over every component. ---------------------------
     GameObject* find(const std::string& name) const;
     GameObject* findIncludingInactive(const std::string& name) const;
     std::vector<GameObject*> findGameObjectsWithTag(const std::string& tag) const;
     template <class T>
     T* findObjectOfType() const {
-        for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && visible(*c)) return t;
-        return nullptr;
+        return remembered<T>([this]() -> T* {
+            for (Component* c : components_)
+                if (auto* t = dynamic_cast<T*>(c); t && visible(*c)) return t;
+            return nullptr;
+        });
+    }
+    // The pointer `search` gives, kept until the scene changes; `Key` (any type) names
+    // the look-up. The search may read anything that only a change of the scene can
+    // change: components and their objects' activity, enabled flags, tags and names.
+    template <class Key, class Search>
+    auto remembered(Search&& search) const -> decltype(search()) {
+        Memo& m = memos_[std::type_index(typeid(Key))];
+        if (m.version != version_) {
+            m.found = search();
+            m.version = version_;
+        }
+        return static_cast<decltype(search())>(const_cast<void*>(m.found));
     }
     template <class T>
     std::vector<T*> findObjectsOfType() const {
@@ -87,6 +106,10 @@ public:
     void unloadAllButPersistent();
 
     // Internal, for GameObject and Component.
+    // Something a look-up can see changed: an object made, renamed, re-tagged,
+    // (de)activated or marked for destroying; a component added, enabled, disabled or
+    // marked for destroying.
+    void changed();
     void componentAdded(Component& c);
     void activeChanged(Component& c, bool active);
     void setEnabled(Component& c, bool on);
@@ -114,6 +137,13 @@ private:
     std::vector<Delayed> delayed_;
     RoutineScheduler routines_;
     int buildDepth_ = 0;
+    struct Memo {
+        uint64_t version = 0;
+        const void* found = nullptr;
+    };
+    // Versions are unique in the process, so a memo never mistakes another scene's state.
+    uint64_t version_ = 0;
+    mutable std::unordered_map<std::type_index, Memo> memos_;
 };
 
 }  // namespace engine

@@ -17,13 +17,16 @@ Camera* Camera::main() {
 }
 
 Camera* Camera::mainIn(const Scene& scene) {
-    Camera* first = nullptr;
-    for (Camera* c : scene.findObjectsOfType<Camera>()) {
-        if (!c->enabled()) continue;
-        if (c->gameObject().compareTag("MainCamera")) return c;
-        if (!first) first = c;
-    }
-    return first;
+    struct MainCamera {};
+    return scene.remembered<MainCamera>([&scene]() -> Camera* {
+        Camera* first = nullptr;
+        for (Camera* c : scene.findObjectsOfType<Camera>()) {
+            if (!c->enabled()) continue;
+            if (c->gameObject().compareTag("MainCamera")) return c;
+            if (!first) first = c;
+        }
+        return first;
+    });
 }
 
 void Camera::setOrthographicSize(float halfHeight) {
