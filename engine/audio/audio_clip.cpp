@@ -11,6 +11,17 @@ namespace engine {
 AudioClip::AudioClip(std::string name, PcmBuffer pcm)
     : name_(std::move(name)), pcm_(std::move(pcm)), length_(pcm_.seconds()) {}
 
+AudioClip::AudioClip(std::string name, float length, std::function<PcmBuffer()> make)
+    : name_(std::move(name)), make_(std::move(make)), length_(length) {}
+
+const PcmBuffer& AudioClip::pcm() {
+    if (make_) {
+        pcm_ = make_();
+        make_ = nullptr;
+    }
+    return pcm_;
+}
+
 AudioClip::~AudioClip() {
     if (chunk_) {
         SDL_free(chunk_->abuf);
@@ -20,7 +31,7 @@ AudioClip::~AudioClip() {
 }
 
 Mix_Chunk* AudioClip::chunk() {
-    if (chunk_ || pcm_.samples.empty()) return chunk_;
+    if (chunk_ || pcm().samples.empty()) return chunk_;
     // The device is opened at the synthesiser's own format, so the samples go in as they are.
     Uint32 bytes = static_cast<Uint32>(pcm_.samples.size() * sizeof(int16_t));
     auto* buffer = static_cast<Uint8*>(SDL_malloc(bytes));
@@ -34,6 +45,12 @@ Mix_Chunk* AudioClip::chunk() {
 AudioClip* AudioLibrary::add(const std::string& name, PcmBuffer pcm) {
     auto& slot = clips_[name];
     slot = std::make_unique<AudioClip>(name, std::move(pcm));
+    return slot.get();
+}
+
+AudioClip* AudioLibrary::add(const std::string& name, float length, std::function<PcmBuffer()> make) {
+    auto& slot = clips_[name];
+    slot = std::make_unique<AudioClip>(name, length, std::move(make));
     return slot.get();
 }
 

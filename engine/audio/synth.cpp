@@ -150,9 +150,11 @@ int16_t toInt16(float x) {
 
 }  // namespace
 
-float PcmBuffer::seconds() const {
+float PcmBuffer::seconds() const { return secondsOf(samples.size(), channels, sampleRate); }
+
+float PcmBuffer::secondsOf(size_t samples, int channels, int sampleRate) {
     if (sampleRate <= 0 || channels <= 0) return 0.0f;
-    return static_cast<float>(samples.size()) / static_cast<float>(channels) / static_cast<float>(sampleRate);
+    return static_cast<float>(samples) / static_cast<float>(channels) / static_cast<float>(sampleRate);
 }
 
 SynthRandom::SynthRandom(uint32_t seed) : state_(seed != 0 ? seed : 0x9E3779B9u) {}

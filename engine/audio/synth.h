@@ -22,6 +22,8 @@ struct PcmBuffer {
     std::vector<int16_t> samples;
 
     float seconds() const;
+    // The same figure for a buffer of `samples` values, without the buffer.
+    static float secondsOf(size_t samples, int channels, int sampleRate);
 };
 
 // Small, fast, fully specified pseudo-random source (xorshift32). A seed of 0 is

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <stdexcept>
 #include <tuple>
+
+#include "engine/core/jobs.h"
 
 namespace game {
 namespace {
@@ -359,31 +362,34 @@ PcmBuffer music() {
     return mix.toPcm();
 }
 
+// `frames`: the length of what `make` makes, in sample frames, so a silent run knows how
+// long each sound lasts without making it (clips_test checks every one).
 struct Recipe {
     std::string_view name;
     PcmBuffer (*make)();
+    size_t frames;
 };
 
 constexpr std::array kRecipes = {
-    Recipe{"tap", tap},
-    Recipe{"buy", buy},
-    Recipe{"error", error},
-    Recipe{"coin", coin},
-    Recipe{"glass_crack", glassCrack},
-    Recipe{"bottle_clink", bottleClink},
-    Recipe{"balloon_pop", balloonPop},
-    Recipe{"rubber_stretch", rubberStretch},
-    Recipe{"whoosh", whoosh},
-    Recipe{"thud", thud},
-    Recipe{"star1", [] { return star(0); }},
-    Recipe{"star2", [] { return star(1); }},
-    Recipe{"star3", [] { return star(2); }},
-    Recipe{"level_clear", levelClear},
-    Recipe{"level_fail", levelFail},
-    Recipe{"out_of_balls", outOfBalls},
-    Recipe{"lock", lock},
-    Recipe{"explosion", explosion},
-    Recipe{kMusicClip, music},
+    Recipe{"tap", tap, 3087},
+    Recipe{"buy", buy, 33075},
+    Recipe{"error", error, 14553},
+    Recipe{"coin", coin, 22050},
+    Recipe{"glass_crack", glassCrack, 39690},
+    Recipe{"bottle_clink", bottleClink, 8820},
+    Recipe{"balloon_pop", balloonPop, 13230},
+    Recipe{"rubber_stretch", rubberStretch, 22050},
+    Recipe{"whoosh", whoosh, 17640},
+    Recipe{"thud", thud, 9702},
+    Recipe{"star1", [] { return star(0); }, 33075},
+    Recipe{"star2", [] { return star(1); }, 33075},
+    Recipe{"star3", [] { return star(2); }, 41895},
+    Recipe{"level_clear", levelClear, 66150},
+    Recipe{"level_fail", levelFail, 52920},
+    Recipe{"out_of_balls", outOfBalls, 17640},
+    Recipe{"lock", lock, 7938},
+    Recipe{"explosion", explosion, 61740},
+    Recipe{kMusicClip, music, 604800},
 };
 
 constexpr auto kNames = [] {
@@ -413,9 +419,19 @@ PcmBuffer makeClip(std::string_view name) {
 }
 
 std::map<std::string, PcmBuffer, std::less<>> makeAllClips() {
+    std::array<PcmBuffer, kRecipes.size()> made;
+    std::array<std::function<void()>, kRecipes.size()> jobs;
+    for (size_t i = 0; i < kRecipes.size(); ++i) jobs[i] = [&made, i] { made[i] = kRecipes[i].make(); };
+    engine::runJobs(jobs);
     std::map<std::string, PcmBuffer, std::less<>> clips;
-    for (const Recipe& r : kRecipes) clips.emplace(r.name, r.make());
+    for (size_t i = 0; i < kRecipes.size(); ++i) clips.emplace(kRecipes[i].name, std::move(made[i]));
     return clips;
+}
+
+float clipSeconds(std::string_view name) {
+    const Recipe* r = findRecipe(name);
+    if (!r) makeClip(name);  // throws, naming the clips there are
+    return PcmBuffer::secondsOf(r->frames * 2, 2, engine::kSynthRate);
 }
 
 }  // namespace game

@@ -29,7 +29,13 @@ bool isClipName(std::string_view name);
 // the names there are.
 PcmBuffer makeClip(std::string_view name);
 
-// All clips keyed by name, for loading once at start-up.
+// All clips keyed by name, for loading once at start-up; synthesised as jobs side by side
+// (engine/core/jobs.h), the same samples either way.
 std::map<std::string, PcmBuffer, std::less<>> makeAllClips();
+
+// How long a clip lasts, in seconds, without synthesising it (each recipe states its
+// length in sample frames; clips_test holds every statement to what the recipe makes).
+// An unknown name throws as makeClip does.
+float clipSeconds(std::string_view name);
 
 }  // namespace game

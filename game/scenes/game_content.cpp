@@ -1,10 +1,13 @@
 #include "game/scenes/game_content.h"
 
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
 #include "engine/audio/audio_device.h"
+#include "engine/core/jobs.h"
 #include "engine/render/sprite.h"
 #include "game/art/game_art.h"
 #include "game/audio/clips.h"
@@ -43,8 +46,11 @@ ContentState& state() {
     return s;
 }
 
-void registerClips(engine::AudioLibrary& library) {
-    for (auto& [name, pcm] : makeAllClips()) library.add(name, std::move(pcm));
+// Silent (headless, no sound device), a clip is only its length until something asks
+// for its samples: the null device plays a clip for its length.
+void registerSilentClips(engine::AudioLibrary& library) {
+    for (std::string_view name : clipNames())
+        library.add(std::string(name), clipSeconds(name), [name] { return makeClip(name); });
 }
 
 }  // namespace
@@ -110,9 +116,23 @@ void addScenes(engine::SceneList& scenes, const LevelBuilder& builder) {
 }
 
 void installAssets(engine::Engine& engine) {
-    // The catalogue paints once a run; tests install the assets into many engines.
+    // The art and the sounds share nothing, so they are made side by side. The catalogue
+    // paints once a run (tests install the assets into many engines); the sounds are
+    // synthesised only for a device that plays them.
+    auto* device = engine.subsystem<engine::AudioDevice>();
+    std::map<std::string, PcmBuffer, std::less<>> clips;
+    const std::function<void()> jobs[] = {
+        [] { artCatalogue(); },
+        [&clips, device] {
+            if (device && device->hasDevice()) clips = makeAllClips();
+        },
+    };
+    engine::runJobs(jobs);
     registerArtSprites();
-    if (auto* device = engine.subsystem<engine::AudioDevice>()) registerClips(device->library());
+    if (device && device->hasDevice())
+        for (auto& [name, pcm] : clips) device->library().add(name, std::move(pcm));
+    else if (device)
+        registerSilentClips(device->library());
     engine.resources().add(followTemplate());
     registerObjectResources(engine.resources());
     registerExplosionResources(engine.resources());

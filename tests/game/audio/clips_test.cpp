@@ -147,6 +147,18 @@ TEST_F(Clips, SameBuildMakesTheSameSamples) {
     }
 }
 
+// A silent run knows each clip only by the length its recipe states.
+TEST_F(Clips, StatedLengthsAreWhatTheRecipesMake) {
+    for (std::string_view name : clipNames()) {
+        const PcmBuffer& pcm = clip(std::string(name));
+        EXPECT_EQ(pcm.channels, 2) << name;
+        EXPECT_EQ(pcm.sampleRate, engine::kSynthRate) << name;
+        EXPECT_EQ(clipSeconds(name), pcm.seconds())
+            << name << ": the recipe makes " << pcm.samples.size() / 2 << " frames";
+    }
+    EXPECT_THROW(clipSeconds("no_such_clip"), std::invalid_argument);
+}
+
 TEST(ClipNames, UnknownNameIsRejectedByName) {
     EXPECT_FALSE(isClipName("Tap"));
     EXPECT_FALSE(isClipName(""));

@@ -9,11 +9,13 @@
 #include <optional>
 #include <set>
 
+#include "engine/audio/audio_device.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/prefs.h"
 #include "engine/ui/button.h"
+#include "game/audio/clips.h"
 #include "game/common/global_value.h"
 #include "game/scenes/level_file.h"
 #include "game/sling/game_controller.h"
@@ -110,6 +112,23 @@ TEST_F(GameContentTest, LevelSceneBuildsItsLevelAndTheMapHasItsButtons) {
         EXPECT_NE(button->getComponent<engine::ui::Button>(), nullptr) << level.number;
     }
     EXPECT_NE(engine::ui::findShownButton(e.scene(), "1"), nullptr) << "the first page is shown";
+}
+
+// On the null device every clip is there with its length; its samples are made only
+// when something asks for them, and are then the recipe's.
+TEST_F(GameContentTest, SilentSoundsKnowTheirLengthsAndMakeTheirSamplesOnRequest) {
+    engine::Engine e;
+    auto& device = e.addSubsystem(std::make_unique<engine::AudioDevice>());
+    device.open(/*silent=*/true);
+    installAssets(e);
+    for (std::string_view name : clipNames()) {
+        engine::AudioClip* clip = device.library().get(std::string(name));
+        ASSERT_NE(clip, nullptr) << name;
+        EXPECT_EQ(clip->length(), clipSeconds(name)) << name;
+    }
+    engine::AudioClip* tap = device.library().get("tap");
+    EXPECT_EQ(tap->pcm().samples, makeClip("tap").samples);
+    EXPECT_EQ(tap->length(), tap->pcm().seconds());
 }
 
 TEST_F(GameContentTest, ABadLevelFileIsReportedAndNoSceneListIsMade) {
