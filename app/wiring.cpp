@@ -14,6 +14,7 @@
 #include "engine/ui/ui_system.h"
 #include "engine/audio/audio_device.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/content.h"
 #include "engine/platform/pref_store.h"
 #include "engine/sdk/ad_network.h"
 #include "engine/sdk/game_services.h"
@@ -117,7 +118,7 @@ void installServices(engine::Engine& engine, const engine::CommandLine& options)
     if (const std::filesystem::path dir = options.dataDir ? *options.dataDir : engine::PrefStore::defaultFolder();
         !dir.empty())
         services.open(dir);
-    game::installServices(engine, game::contentFolder() / "services.json");
+    game::installServices(engine, engine::contentPath("services.json"));
 }
 
 nlohmann::json gameCounters(engine::Engine& engine) { return game::levelCounters(engine.scene()); }

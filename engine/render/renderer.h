@@ -19,6 +19,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/subsystem.h"
+#include "engine/platform/content.h"
 #include "engine/render/painter.h"
 
 struct SDL_Renderer;
@@ -42,11 +43,7 @@ struct RendererOptions {
     // The window draws with SDL's software renderer even where a GPU one exists (machines
     // with broken drivers; tests under the offscreen driver).
     bool softwareRenderer = false;
-#ifdef VELMORA_FONT
-    std::string fontPath = VELMORA_FONT;
-#else
-    std::string fontPath;
-#endif
+    std::string fontPath = uiFont().string();  // found at run time; empty draws no text
 };
 
 class Renderer : public Subsystem {

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/platform/content.h"
 
 namespace engine {
 namespace {
@@ -41,7 +42,20 @@ TTF_Font* TextCache::font(int px, int outline) {
     if (!ttfReady_ || !fontOk_) return nullptr;
     auto key = std::make_pair(px, outline);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(fontPath_.c_str(), px);
+    if (!fontRead_) {
+        fontRead_ = true;
+        FileReadResult read = readContentFile(fontPath_, kMaxFontFileBytes);
+        if (read.status != FileReadResult::Status::Ok) {
+            fontOk_ = false;
+            const std::string why = read.status == FileReadResult::Status::Missing ? "no such file" : read.error;
+            LogError("text: cannot open the font '" + fontPath_ + "': " + why + "; no text is drawn");
+            return nullptr;
+        }
+        fontBytes_ = std::move(read.content);
+    }
+    // The font keeps reading from the bytes while it is open; they live as long as the cache.
+    SDL_RWops* bytes = SDL_RWFromConstMem(fontBytes_.data(), static_cast<int>(fontBytes_.size()));
+    TTF_Font* f = bytes ? TTF_OpenFontRW(bytes, /*freesrc=*/1, px) : nullptr;
     if (!f) {
         fontOk_ = false;
         LogError("text: cannot open the font '" + fontPath_ + "': " + TTF_GetError() +

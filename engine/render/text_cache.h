@@ -5,7 +5,8 @@
 // that changes colour, or fades, costs no new texture. A counter that changes every
 // frame makes one new entry a frame; the bound on entries keeps that from growing.
 //
-// The font is the system font found at configure time (VELMORA_FONT); a run without it
+// The font file is read once, through the engine's content reader, and every size is
+// opened from those bytes (engine::uiFont() finds it at run time). A run without it
 // draws no text and says so once in the log.
 #include <cstdint>
 #include <list>
@@ -59,6 +60,8 @@ class TextCache {
 
     SDL_Renderer* renderer_;
     std::string fontPath_;
+    std::string fontBytes_;  // read at the first size asked for; SDL_ttf reads from it
+    bool fontRead_ = false;
     size_t capacity_;
     bool ttfReady_ = false;
     bool fontOk_ = true;

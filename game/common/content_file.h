@@ -12,19 +12,15 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/json_text.h"
-#include "engine/platform/atomic_file.h"
+#include "engine/platform/content.h"
 
 namespace game {
-
-// Far beyond any real content file (a level is about 1 KB): a folder, a FIFO, a device
-// or a file this big is refused before it is read.
-inline constexpr std::size_t kMaxContentFileBytes = 1024 * 1024;
 
 // The file's text, byte for byte, or Error("PATH: cannot be read") when it is missing,
 // else Error with what is wrong ("PATH: not a regular file", "PATH: larger than ...").
 template <class Error>
 std::string readContentFile(const std::filesystem::path& file) {
-    engine::FileReadResult read = engine::readWholeFile(file, kMaxContentFileBytes);
+    engine::FileReadResult read = engine::readContentFile(file);
     if (read.status == engine::FileReadResult::Status::Ok) return std::move(read.content);
     if (read.status == engine::FileReadResult::Status::Missing) throw Error(file.string() + ": cannot be read");
     throw Error(read.error);

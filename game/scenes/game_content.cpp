@@ -1,6 +1,5 @@
 #include "game/scenes/game_content.h"
 
-#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -8,6 +7,7 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/core/jobs.h"
+#include "engine/platform/content.h"
 #include "engine/render/sprite.h"
 #include "game/art/game_art.h"
 #include "game/audio/clips.h"
@@ -21,22 +21,10 @@
 #include "game/sling/ball_trail.h"
 #include "game/sling/explosion.h"
 
-#ifndef VELMORA_CONTENT_DIR
-#define VELMORA_CONTENT_DIR "content"
-#endif
-
 namespace game {
 namespace {
 
-// VELMORA_CONTENT in the environment points a run at another content folder (tools,
-// end-to-end tests); else the folder this build was made from.
-std::filesystem::path defaultFolder() {
-    const char* env = std::getenv("VELMORA_CONTENT");
-    return env && *env ? std::filesystem::path(env) : std::filesystem::path(VELMORA_CONTENT_DIR);
-}
-
 struct ContentState {
-    std::filesystem::path folder = defaultFolder();
     std::optional<std::vector<LevelDef>> levels;  // set once they have all passed
     const LevelDef* current = nullptr;
 };
@@ -55,10 +43,10 @@ void registerSilentClips(engine::AudioLibrary& library) {
 
 }  // namespace
 
-const std::filesystem::path& contentFolder() { return state().folder; }
+const std::filesystem::path& contentFolder() { return engine::contentRoot(); }
 
 void setContentFolder(std::filesystem::path folder) {
-    state().folder = std::move(folder);
+    engine::setContentRoot(std::move(folder));
     state().levels.reset();
     state().current = nullptr;
 }
@@ -67,7 +55,7 @@ bool validateAllLevels(std::string& error) {
     ContentState& s = state();
     if (s.levels) return true;
     try {
-        std::vector<LevelDef> levels = loadLevelFolder(s.folder / "levels");
+        std::vector<LevelDef> levels = loadLevelFolder(contentFolder() / "levels");
         // What the objects ask of a level beyond its format: cracked bottles, bursts.
         for (const LevelDef& level : levels)
             if (auto problem = objectDataProblem(level)) throw LevelFileError(level.source + ": " + *problem);

@@ -19,10 +19,10 @@
 
 namespace game {
 
-// The folder holding levels/ (and later the rest of content/): $VELMORA_CONTENT when
-// set, else the source tree's content folder this build was made from.
+// The folder holding levels/ and the rest of content/: the engine's content root
+// (engine/platform/content.h), found at run time.
 const std::filesystem::path& contentFolder();
-// Another folder (a --content option, tools, tests). Forgets levels read before.
+// Another folder (tools, tests) for every later read. Forgets levels read before.
 void setContentFolder(std::filesystem::path folder);
 
 // Reads and checks every level file of the content folder; false with the one error

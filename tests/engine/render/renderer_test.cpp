@@ -160,7 +160,7 @@ TEST_F(HeadlessRenderer, ScreenshotToAFolderThatIsNotThereFails) {
 }
 
 TEST_F(HeadlessRenderer, TextCacheKeepsTheMostRecentlyUsed) {
-    TextCache cache(renderer->sdlRenderer(), VELMORA_FONT, 3);
+    TextCache cache(renderer->sdlRenderer(), uiFont().string(), 3);
     ASSERT_TRUE(cache.hasFont());
     for (const char* s : {"a", "b", "c"}) EXPECT_NE(cache.get(s, 20).texture, nullptr) << s;
     cache.get("a", 20);

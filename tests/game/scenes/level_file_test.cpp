@@ -389,7 +389,7 @@ TEST_F(LevelFolder, ALevelThatIsNotARegularFileOrTooLargeIsRefusedAtOnce) {
         {"a folder", [](const auto& p) { std::filesystem::create_directory(p); }, ": not a regular file"},
         {"a link to an endless device", [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); },
          ": not a regular file"},
-        {"too large", [](const auto& p) { std::ofstream(p) << std::string(kMaxContentFileBytes + 1, ' '); },
+        {"too large", [](const auto& p) { std::ofstream(p) << std::string(engine::kMaxContentFileBytes + 1, ' '); },
          ": larger than 1048576 bytes"},
     };
     for (const Case& c : cases) {
