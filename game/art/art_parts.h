@@ -9,15 +9,10 @@ namespace game::artparts {
 
 void paintBalls(std::vector<ArtSprite>& out);    // ball/0 .. ball/9
 void paintBottles(std::vector<ArtSprite>& out);  // bottle/Bn and their shards
-// The eight worlds' scenery (worlds.h): backdrop, ground and props of one world each.
-void paintMeadow(std::vector<ArtSprite>& out);
-void paintBeach(std::vector<ArtSprite>& out);
-void paintDesert(std::vector<ArtSprite>& out);
-void paintSnow(std::vector<ArtSprite>& out);
-void paintForest(std::vector<ArtSprite>& out);
-void paintCity(std::vector<ArtSprite>& out);
-void paintCaves(std::vector<ArtSprite>& out);
-void paintVolcano(std::vector<ArtSprite>& out);
+// The eight worlds' scenery (worlds.h), backdrop, ground and props of each world in turn:
+// two jobs of four worlds, so no more than two backdrop canvases are held at once.
+void paintDaylightWorlds(std::vector<ArtSprite>& out);  // meadow, beach, desert, snow
+void paintDimWorlds(std::vector<ArtSprite>& out);       // forest at dusk, night city, caves, volcano
 void paintScenery(std::vector<ArtSprite>& out);  // shelf, stones, slingshot, aim marks
 void paintProps(std::vector<ArtSprite>& out);    // balloons, holes, windmill, movers, breaker, TNT, enemy, effects
 void paintPanels(std::vector<ArtSprite>& out);   // panels and the title ribbon

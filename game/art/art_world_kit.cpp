@@ -1,5 +1,6 @@
 #include "game/art/art_world_kit.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace game::artparts::worldkit {
@@ -46,8 +47,23 @@ void starField(Painter& p, Rect area, int count, uint32_t seed, Color c, float m
     }
 }
 
+namespace {
+
+// A vertical gradient over rows y0 .. y1, one solid row at a time: the same pixels as a
+// gradient fill (sampled at the row centres) for a fraction of the work, since every
+// pixel of a row has the same colour.
+void rows(Painter& p, int y0, int y1, const Paint& gradient) {
+    const float w = static_cast<float>(p.width());
+    for (int y = std::max(y0, 0); y < std::min(y1, p.height()); ++y) {
+        const float fy = static_cast<float>(y);
+        p.fill(engine::roundRect({0, fy, w, 1}, 0), gradient.at({0, fy + 0.5f}));
+    }
+}
+
+}  // namespace
+
 void sky(Painter& p, std::vector<engine::GradientStop> stops, float bottom) {
-    p.fill(everything(p), Paint::linear({0, 0}, {0, bottom}, std::move(stops)));
+    rows(p, 0, p.height(), Paint::linear({0, 0}, {0, bottom}, std::move(stops)));
 }
 
 void glowDisc(Painter& p, Vec2 c, float r, Color core, Color edge, Color halo, float haloRadius) {
@@ -56,8 +72,7 @@ void glowDisc(Painter& p, Vec2 c, float r, Color core, Color edge, Color halo, f
 }
 
 void haze(Painter& p, float y0, float y1, Color c) {
-    p.fill(engine::roundRect({0, y0, static_cast<float>(p.width()), y1 - y0}, 0),
-           Paint::linear({0, y0}, {0, y1}, withAlpha(c, 0), c));
+    rows(p, static_cast<int>(y0), static_cast<int>(y1), Paint::linear({0, y0}, {0, y1}, withAlpha(c, 0), c));
 }
 
 void strata(Painter& p, const std::vector<float>& depths, Color c, float width) {

@@ -223,11 +223,11 @@ ArtSprite cavesBackdrop() {
     sky(p, {{0, hex(0x3a3048)}, {0.5f, hex(0x5a4a64)}, {1, hex(0x7a6478)}});
     // Lighter and darker patches of rock: large soft ovals, cheaper than noise over the
     // whole canvas.
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 6; ++i) {
         const auto u = static_cast<uint32_t>(i);
         Vec2 c{kSkyW * hash01(u, 111), kSkyH * hash01(u, 112)};
-        float r = 40 + 50 * hash01(u, 113);
-        p.fill(ellipse(c, r, r * 0.6f, 0, r * 0.8f), i % 2 ? hex(0x8a7088, 0.18f) : hex(0x221a2c, 0.2f));
+        float r = 50 + 50 * hash01(u, 113);
+        p.fill(ellipse(c, r, r * 0.6f, 0, r * 0.5f), i % 2 ? hex(0x8a7088, 0.18f) : hex(0x221a2c, 0.2f));
     }
     // Daylight falling in from an opening in the roof: nested beams, each fainter and wider.
     for (float k : {1.f, 0.6f, 0.3f}) {
@@ -241,6 +241,13 @@ ArtSprite cavesBackdrop() {
         float w = 26 + 14 * hash01(static_cast<uint32_t>(x), 113);
         p.fill(polygon(std::vector<Vec2>{{x - w * 0.35f, 0}, {x + w * 0.35f, 0}, {x + w * 0.5f, 360}, {x - w * 0.5f, 360}}),
                hex(0x6a5670, 0.55f));
+    }
+    // Miners' lanterns on two columns: warm light against the cold rock.
+    for (Vec2 c : {Vec2{190, 150}, Vec2{470, 120}}) {
+        p.fill(circle(c, 60, 60), hex(0xffa850, 0.22f), 1, engine::Blend::Add);
+        p.fill(capsule({c.x, 0}, {c.x, c.y - 8}, 0.7f), hex(0x2a2030, 0.8f));
+        p.fill(roundRect({c.x - 3, c.y - 5, 6, 8}, 2), hex(0xffd890, 0.85f));
+        p.fill(roundRect({c.x - 4, c.y - 8, 8, 3}, 1), hex(0x2a2030));
     }
     // Stalactites hanging from the roof.
     std::vector<Vec2> roof{{-10, 0}};
@@ -260,12 +267,17 @@ ArtSprite cavesBackdrop() {
         float y = on(286, floor, x) + 4, h = 24 + 30 * hash01(static_cast<uint32_t>(x), 117);
         p.fill(polygon(std::vector<Vec2>{{x - 9, y}, {x, y - h}, {x + 9, y}}), hex(0x4a3c56));
     }
-    for (Vec2 c : {Vec2{160, 292}, Vec2{470, 296}, Vec2{580, 290}}) {
+    struct Cluster {
+        Vec2 at;
+        uint32_t glow, core;
+    };
+    for (const Cluster& k : {Cluster{{160, 292}, 0x6ff2e8, 0x9ffcf4}, Cluster{{470, 296}, 0xd88aff, 0xf0c8ff},
+                             Cluster{{580, 290}, 0x6ff2e8, 0x9ffcf4}, Cluster{{300, 300}, 0xd88aff, 0xf0c8ff}}) {
         for (float a : {-25.f, 0.f, 20.f}) {
-            Vec2 tip = c + engine::rotate({0, -18}, -a);
-            Mask crystal = polygon(std::vector<Vec2>{c + Vec2{-3, 0}, tip, c + Vec2{3, 0}});
-            p.glow(crystal, 5, hex(0x6ff2e8, 0.7f), engine::Blend::Add);
-            p.fill(crystal, hex(0x9ffcf4));
+            Vec2 tip = k.at + engine::rotate({0, -18}, -a);
+            Mask crystal = polygon(std::vector<Vec2>{k.at + Vec2{-3, 0}, tip, k.at + Vec2{3, 0}});
+            p.glow(crystal, 5, hex(k.glow, 0.7f), engine::Blend::Add);
+            p.fill(crystal, hex(k.core));
         }
     }
     return backdropSprite(7, p);
@@ -289,10 +301,12 @@ ArtSprite cavesGround() {
 ArtSprite cavesStalagmite() {
     Painter p(90, 170);
     Mask m = polygon(std::vector<Vec2>{{10, 170}, {30, 90}, {42, 20}, {48, 4}, {54, 30}, {66, 100}, {84, 170}});
-    p.fill(m, Paint::linear({10, 0}, {84, 0}, hex(0x9a8498), hex(0x5a4860)));
+    // In the tones of the cave's own rock, so it reads as the cave and not as a stone of
+    // the level.
+    p.fill(m, Paint::linear({10, 0}, {84, 0}, hex(0x76607a), hex(0x4a3a52)));
     p.grain(m, 0.2f, 3, 131, {1, 4});
     for (float y : {60.f, 110.f, 150.f}) p.fill(ellipse({48, y}, 30, 3).intersect(m), hex(0x2a2030, 0.25f));
-    outlineAll(p, 2, hex(0x2a1f30));
+    outlineAll(p, 1.4f, hex(0x3a2c44));
     return propSprite(7, 0, p);
 }
 
@@ -415,8 +429,6 @@ ArtSprite volcanoObsidian() {
     return propSprite(8, 2, p);
 }
 
-}  // namespace
-
 void paintForest(std::vector<ArtSprite>& out) {
     out.push_back(forestBackdrop());
     out.push_back(forestGround());
@@ -447,6 +459,15 @@ void paintVolcano(std::vector<ArtSprite>& out) {
     out.push_back(volcanoDeadTree());
     out.push_back(volcanoVent());
     out.push_back(volcanoObsidian());
+}
+
+}  // namespace
+
+void paintDimWorlds(std::vector<ArtSprite>& out) {
+    paintForest(out);
+    paintCity(out);
+    paintCaves(out);
+    paintVolcano(out);
 }
 
 }  // namespace game::artparts

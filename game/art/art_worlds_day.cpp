@@ -438,8 +438,6 @@ ArtSprite snowBush() {
     return propSprite(4, 2, p);
 }
 
-}  // namespace
-
 void paintMeadow(std::vector<ArtSprite>& out) {
     out.push_back(meadowBackdrop());
     out.push_back(meadowGround());
@@ -470,6 +468,15 @@ void paintSnow(std::vector<ArtSprite>& out) {
     out.push_back(snowPine());
     out.push_back(snowSmallPine());
     out.push_back(snowBush());
+}
+
+}  // namespace
+
+void paintDaylightWorlds(std::vector<ArtSprite>& out) {
+    paintMeadow(out);
+    paintBeach(out);
+    paintDesert(out);
+    paintSnow(out);
 }
 
 }  // namespace game::artparts

@@ -14,10 +14,8 @@ namespace {
 using Part = void (*)(std::vector<ArtSprite>&);
 
 // Fixed order: the catalogue reads the same on every run whatever finishes first.
-constexpr Part kParts[] = {artparts::paintBalls,   artparts::paintBottles, artparts::paintMeadow,
-                           artparts::paintBeach,   artparts::paintDesert,  artparts::paintSnow,
-                           artparts::paintForest,  artparts::paintCity,    artparts::paintCaves,
-                           artparts::paintVolcano, artparts::paintScenery, artparts::paintProps,
+constexpr Part kParts[] = {artparts::paintBalls,   artparts::paintBottles, artparts::paintDaylightWorlds,
+                           artparts::paintDimWorlds, artparts::paintScenery, artparts::paintProps,
                            artparts::paintPanels,  artparts::paintButtons, artparts::paintUiBits};
 
 struct Catalogue {

@@ -28,6 +28,7 @@ int worldOfLevel(int level);
 
 struct WorldScenery {
     std::string name;                // "meadow", "beach", ...
+    std::string title;               // what the map page calls it: "MEADOW", "NIGHT CITY"
     std::string backdrop;            // "world/1/backdrop"
     std::string ground;              // "world/1/ground"
     std::vector<std::string> props;  // "world/1/prop/0", ...

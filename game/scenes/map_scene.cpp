@@ -33,6 +33,7 @@ constexpr int kColumns = 5;
 constexpr float kTile = 150;
 constexpr float kColumnSpacing = 196;
 constexpr float kRowSpacing = 200;
+constexpr float kWorldTitleY = -212;
 static_assert(kMapPages == kWorlds && kMapLevels == kWorlds * kLevelsPerWorld, "one world a map page");
 
 void buildStars(GameObject& button) {
@@ -68,6 +69,10 @@ void buildPages(GameObject& canvas, LevelSelect& map) {
     for (int p = 0; p < kMapPages; ++p) {
         GameObject* page = ui::createUiObject(*content, "Page" + std::to_string(p + 1),
                                               Layout::centred({kPageStep * static_cast<float>(p), 0}, {kPageStep, 440}));
+        // The page's world by name, between the ribbon and the first row of tiles.
+        ui::addText(*page, "WorldTitle" + std::to_string(p + 1),
+                    "WORLD " + std::to_string(p + 1) + ": " + worldScenery(p + 1).title,
+                    Layout::centred({0, kWorldTitleY}, {900, 48}), theme::title(34));
         for (int i = 0; i < perPage; ++i) {
             const int row = i / kColumns, column = i % kColumns;
             const Vec2 at{kColumnSpacing * static_cast<float>(column - kColumns / 2),

@@ -149,6 +149,8 @@ TEST_F(LevelMap, EveryPageShowsItsWorldAndTheScenerySlidesWithIt) {
         return pages;
     };
     for (int p = 0; p < kMapPages; ++p) EXPECT_EQ(picture("World" + std::to_string(p + 1)), worldScenery(p + 1).backdrop);
+    EXPECT_EQ(text("WorldTitle1"), "WORLD 1: MEADOW");
+    EXPECT_EQ(text("WorldTitle6"), "WORLD 6: NIGHT CITY");
     run(1);
     EXPECT_EQ(inView(), std::vector<int>{0});
 
