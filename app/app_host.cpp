@@ -42,8 +42,14 @@ ScreenPoint AppHost::worldToScreen(Vec2 world) {
 }
 
 ScreenPoint AppHost::shownButtonCentre(const std::string& objectName) {
-    if (!presentation_.shownButtonCentre) return {std::nullopt, "no buttons: this build has no UI"};
-    return presentation_.shownButtonCentre(objectName);
+    ScreenRect shown = shownButtonRect(objectName);
+    if (!shown.rect) return {std::nullopt, shown.error};
+    return {engine::Vec2{shown.rect->x + shown.rect->w / 2, shown.rect->y + shown.rect->h / 2}, {}};
+}
+
+ScreenRect AppHost::shownButtonRect(const std::string& objectName) {
+    if (!presentation_.shownButtonRect) return {std::nullopt, "no buttons: this build has no UI"};
+    return presentation_.shownButtonRect(objectName);
 }
 
 std::string AppHost::screenshot(const std::filesystem::path& file) {

@@ -20,6 +20,7 @@ public:
     std::optional<engine::Vec2> objectPosition(const std::string& name) override;
     engine::ScreenPoint worldToScreen(engine::Vec2 world) override;
     engine::ScreenPoint shownButtonCentre(const std::string& objectName) override;
+    ScreenRect shownButtonRect(const std::string& objectName);
     std::string screenshot(const std::filesystem::path& file) override;
     void setOnline(bool online) override;
     void goToBackground() override;

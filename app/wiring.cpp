@@ -10,6 +10,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/panel.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "engine/audio/audio_device.h"
@@ -88,15 +89,17 @@ Presentation installPresentation(engine::Engine& engine, const engine::CommandLi
     };
     // A button under a pop-up is shown but cannot be tapped: the script is told what covers
     // it rather than tapping the pop-up instead.
-    p.shownButtonCentre = [&engine](const std::string& name) -> ScreenPoint {
+    p.shownButtonRect = [&engine](const std::string& name) -> ScreenRect {
         const engine::Scene& scene = engine.scene();
-        std::optional<engine::Vec2> at = engine::ui::shownButtonCentre(scene, name);
-        if (!at) return {std::nullopt, "no shown button on an object named " + name};
-        if (engine::ui::UiSystem::buttonAt(scene, *at) != engine::ui::findShownButton(scene, name)) {
-            engine::GameObject* top = engine::ui::UiSystem::topmostTargetAt(scene, *at);
+        engine::ui::Button* button = engine::ui::findShownButton(scene, name);
+        if (!button) return {std::nullopt, "no shown button on an object named " + name};
+        const engine::Rect r = engine::ui::screenRectOf(button->gameObject());
+        const engine::Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
+        if (engine::ui::UiSystem::buttonAt(scene, centre) != button) {
+            engine::GameObject* top = engine::ui::UiSystem::topmostTargetAt(scene, centre);
             return {std::nullopt, "the button on " + name + " is covered by " + (top ? top->name() : "something")};
         }
-        return {*at, {}};
+        return {r, {}};
     };
     // Headless, nothing is drawn between screenshots: draw the frame as it is now.
     p.screenshot = [&engine, &renderer](const std::filesystem::path& file) -> std::string {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,15 @@ void buildSceneList(engine::SceneList& scenes);
 
 // What the renderer and the UI answer for scripts and the state dump. An empty function
 // means the part is not in the run; AppHost then reports that plainly.
+// Where a shown button is, in logical screen pixels; or why it cannot be tapped.
+struct ScreenRect {
+    std::optional<engine::Rect> rect;
+    std::string error;
+};
+
 struct Presentation {
     std::function<engine::ScreenPoint(engine::Vec2 world)> worldToScreen;
-    std::function<engine::ScreenPoint(const std::string& objectName)> shownButtonCentre;
+    std::function<ScreenRect(const std::string& objectName)> shownButtonRect;
     std::function<std::string(const std::filesystem::path& file)> screenshot;  // error text
     std::function<std::vector<std::string>()> shownObjects;
     std::function<std::map<std::string, std::string>()> texts;
