@@ -13,10 +13,11 @@
 // seconds resume on the next frame. A routine ends when it returns, when its owner is
 // destroyed (it never resumes once the owner has been asked to go) or on the owner's
 // StopAllCoroutines(). Frames are always destroyed by the scheduler, never leaked.
-#include <coroutine>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "engine/core/coroutine.h"
 
 namespace engine {
 
@@ -30,12 +31,12 @@ public:
         Wait wait = Wait::None;
         double seconds = 0;
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     Routine(Routine&& o) noexcept : h_(o.h_) { o.h_ = nullptr; }

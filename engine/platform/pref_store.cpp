@@ -2,16 +2,16 @@
 
 #include <SDL.h>
 
-#include <bit>
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
+#include "engine/core/number_text.h"
 #include "engine/platform/atomic_file.h"
 
 namespace engine {
@@ -55,10 +55,7 @@ std::string excerpt(const json& j) {
 json encodeFloat(float f) {
     if (std::isnan(f)) return "nan";
     if (std::isinf(f)) return f > 0 ? "inf" : "-inf";
-    char buf[32];
-    auto end = std::to_chars(buf, buf + sizeof buf, f).ptr;
-    double shortest = 0;
-    std::from_chars(buf, end, shortest);
+    const double shortest = engine::shortestDecimal(f);
     if (std::fabs(shortest) <= FLT_MAX && static_cast<float>(shortest) == f) return shortest;
     return static_cast<double>(f);
 }
@@ -138,11 +135,17 @@ std::string oneLine(std::string text) {
     return text;
 }
 
+std::uint32_t floatBits(float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
 bool sameValue(const Value& a, const Value& b) {
     // Bits, not ==: nan must equal itself and -0 must differ from 0, or a rewrite would
     // be lost or repeated.
     if (auto* fa = std::get_if<float>(&a), *fb = std::get_if<float>(&b); fa && fb)
-        return std::bit_cast<std::uint32_t>(*fa) == std::bit_cast<std::uint32_t>(*fb);
+        return floatBits(*fa) == floatBits(*fb);
     return a == b;
 }
 

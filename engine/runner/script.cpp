@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 
+#include "engine/core/number_text.h"
 #include "engine/platform/atomic_file.h"
 
 namespace engine {
@@ -43,12 +44,7 @@ Line split(std::string_view text) {
     return out;
 }
 
-std::optional<float> number(std::string_view s) {
-    float v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
+std::optional<float> number(std::string_view s) { return engine::parseFloat(s); }
 
 std::optional<int> wholeNumber(std::string_view s) {
     int v = 0;

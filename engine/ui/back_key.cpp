@@ -1,7 +1,5 @@
 #include "engine/ui/back_key.h"
 
-#include <ranges>
-
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/button.h"
@@ -16,8 +14,9 @@ namespace {
 // before earlier ones, children before their parent.
 Button* topmostBackKeyIn(const Scene& scene, GameObject& o) {
     if (!o.activeInHierarchy() || o.isBeingDestroyed()) return nullptr;
-    for (GameObject* child : std::views::reverse(o.transform().children()))
-        if (Button* b = topmostBackKeyIn(scene, *child)) return b;
+    const auto& children = o.transform().children();
+    for (auto child = children.rbegin(); child != children.rend(); ++child)
+        if (Button* b = topmostBackKeyIn(scene, **child)) return b;
     auto* key = o.getComponent<BackKey>();
     auto* button = o.getComponent<Button>();
     if (!key || !key->enabled() || !button || !button->isShown() || !button->interactable())
@@ -39,8 +38,9 @@ Button* pressedByBackKey(Button* button) {
 }
 
 Button* backKeyButton(const Scene& scene) {
-    for (Canvas* c : std::views::reverse(Canvas::rootsInDrawOrder(scene)))
-        if (Button* b = topmostBackKeyIn(scene, c->gameObject())) return b;
+    const auto roots = Canvas::rootsInDrawOrder(scene);
+    for (auto c = roots.rbegin(); c != roots.rend(); ++c)
+        if (Button* b = topmostBackKeyIn(scene, (*c)->gameObject())) return b;
     return nullptr;
 }
 

@@ -1,7 +1,5 @@
 #include "engine/ui/ui_system.h"
 
-#include <ranges>
-
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -28,8 +26,8 @@ bool catchesTaps(const GameObject& o) {
 GameObject* topmostIn(GameObject& o, Vec2 p) {
     if (!o.activeInHierarchy() || o.isBeingDestroyed()) return nullptr;
     const auto& children = o.transform().children();
-    for (GameObject* child : std::views::reverse(children))
-        if (GameObject* hit = topmostIn(*child, p)) return hit;
+    for (auto child = children.rbegin(); child != children.rend(); ++child)
+        if (GameObject* hit = topmostIn(**child, p)) return hit;
     if (catchesTaps(o) && screenRectOf(o).contains(p)) return &o;
     return nullptr;
 }
@@ -37,9 +35,9 @@ GameObject* topmostIn(GameObject& o, Vec2 p) {
 }  // namespace
 
 GameObject* UiSystem::topmostTargetAt(const Scene& scene, Vec2 p) {
-    auto roots = Canvas::rootsInDrawOrder(scene);
-    for (Canvas* c : std::views::reverse(roots))
-        if (GameObject* hit = topmostIn(c->gameObject(), p)) return hit;
+    const auto roots = Canvas::rootsInDrawOrder(scene);
+    for (auto c = roots.rbegin(); c != roots.rend(); ++c)
+        if (GameObject* hit = topmostIn((*c)->gameObject(), p)) return hit;
     return nullptr;
 }
 

@@ -40,9 +40,11 @@ public:
 
     // Typos in member names must not pass as "missing, use a default".
     void onlyMembers(const json& object, std::initializer_list<const char*> known, const std::string& where) const {
-        for (const auto& [key, value] : object.items())
+        for (const auto& item : object.items()) {
+            const std::string& key = item.key();
             if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; }))
                 fail(memberPlace(where, key), "unknown member");
+        }
     }
 
 private:

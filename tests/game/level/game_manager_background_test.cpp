@@ -83,7 +83,7 @@ TEST_F(GameManagerBackground, OnlyALevelInPlayPauses) {
         std::function<void()> arrange;
     } cases[] = {
         {"info panel up", [this] { object("Levelinfopop")->setActive(true); }},
-        {"last bottle gone", [this] { GameManager::isLevelComplate = true; }},
+        {"last bottle gone", [] { GameManager::isLevelComplate = true; }},
         {"level over", [this] { gc->GameOver = true; }},
         {"continue offer up", [this] { object("LevelContinue")->setActive(true); }},
         {"cleared", [this] { object("LevelComplete")->setActive(true); }},
