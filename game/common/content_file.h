@@ -1,7 +1,7 @@
 #pragma once
 // What the readers of the game's JSON content (levels, menus, store, services) have in
-// common: a file's whole text (bounded), its JSON with the place of any syntax error, and one way of
-// saying what is wrong where ("content/store.json: pages[1][0].price: ...").
+// common: a file's whole text (bounded), its JSON with the place of any syntax error, and
+// one way of saying what is wrong where ("content/store.json: pages[1][0].price: ...").
 // Each reader keeps its own error type and its own checks of the values.
 #include <cstddef>
 #include <filesystem>
@@ -26,20 +26,22 @@ std::string readContentFile(const std::filesystem::path& file) {
     throw Error(read.error);
 }
 
+// "SOURCE: PLACE: PROBLEM", or "SOURCE: PROBLEM" when the place is the whole document;
+// always one line (control characters from the file are written as \n, \x01 ...).
+std::string contentProblem(std::string_view source, std::string_view place, std::string_view problem);
+
 // The text as JSON, or Error("SOURCE:LINE:COLUMN: JSON syntax error: ..."), also for
 // nesting too deep and numbers out of range (engine/core/json_text.h).
 template <class Error>
 nlohmann::json parseContentJson(std::string_view text, const std::string& source) {
     engine::JsonText json = engine::readJsonText(text);
-    if (!json.ok()) throw Error(source + ":" + json.place + ": JSON syntax error: " + json.problem);
+    if (!json.ok()) throw Error(contentProblem(source + ":" + json.place, "", "JSON syntax error: " + json.problem));
     return std::move(json.value);
 }
 
 // "PLACE.NAME", or just NAME at the top of the document.
 std::string memberPlace(std::string_view place, std::string_view name);
 
-// "SOURCE: PLACE: PROBLEM", or "SOURCE: PROBLEM" when the place is the whole document.
-std::string contentProblem(std::string_view source, std::string_view place, std::string_view problem);
 
 // Reads one document named `source` in messages; fail() throws Error with the place.
 template <class Error>

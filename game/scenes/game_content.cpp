@@ -11,6 +11,7 @@
 #include "engine/render/sprite.h"
 #include "game/art/game_art.h"
 #include "game/audio/clips.h"
+#include "game/common/content_file.h"
 #include "game/objects/cracked_bottles.h"
 #include "game/scenes/home_scene.h"
 #include "game/scenes/kit_scenes.h"
@@ -58,7 +59,7 @@ bool validateAllLevels(std::string& error) {
         std::vector<LevelDef> levels = loadLevelFolder(contentFolder() / "levels");
         // What the objects ask of a level beyond its format: cracked bottles, bursts.
         for (const LevelDef& level : levels)
-            if (auto problem = objectDataProblem(level)) throw LevelFileError(level.source + ": " + *problem);
+            if (auto problem = objectDataProblem(level)) throw LevelFileError(contentProblem(level.source, "", *problem));
         s.levels = std::move(levels);
         return true;
     } catch (const LevelFileError& e) {

@@ -21,6 +21,9 @@ TEST(ContentFile, ProblemsNameTheSourceAndThePlace) {
     EXPECT_EQ(contentProblem("store.json", "pages[0].price", "missing"),
               "store.json: pages[0].price: missing");
     EXPECT_EQ(contentProblem("store.json", "", "not valid JSON"), "store.json: not valid JSON");
+    // Found by fuzzing: a member named "descriptio\n" split the error over two lines.
+    EXPECT_EQ(contentProblem("services.json", "gameServices.a[0].descriptio\n\r\t\x01\x7f", "unknown member"),
+              "services.json: gameServices.a[0].descriptio\\n\\r\\t\\x01\\x7f: unknown member");
     EXPECT_EQ(memberPlace("", "ads"), "ads");
     EXPECT_EQ(memberPlace("ads", "bannerId"), "ads.bannerId");
     try {
