@@ -3,7 +3,6 @@
 #include <box2d/box2d.h>
 
 #include <chrono>
-#include <unordered_map>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -67,8 +66,20 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     b2World world{b2Vec2(kDefaultGravity.x, kDefaultGravity.y)};
     std::vector<PendingEvent> events;
     // Touching fixture contacts per collider pair: a pair begins at the first, ends
-    // at the last, however many fixtures its colliders have.
-    std::unordered_map<uint64_t, int> touching;
+    // at the last, however many fixtures its colliders have. A flat list: only pairs
+    // touching now are in it (tens), and its storage is kept, so a contact allocates
+    // nothing once the list has grown.
+    struct Touching {
+        uint64_t pair;
+        int contacts;
+    };
+    std::vector<Touching> touching;
+
+    Touching* findTouching(uint64_t pair) {
+        for (Touching& t : touching)
+            if (t.pair == pair) return &t;
+        return nullptr;
+    }
     bool muted = false;
 
     Impl() {
@@ -86,7 +97,10 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         b2Fixture* fb = contact->GetFixtureB();
         Collider2D* a = colliderOf(fa);
         Collider2D* b = colliderOf(fb);
-        if (++touching[pairKey(a->id_, b->id_)] != 1 || muted) return;
+        const uint64_t pair = pairKey(a->id_, b->id_);
+        Touching* t = findTouching(pair);
+        if (!t) t = &touching.emplace_back(Touching{pair, 0});
+        if (++t->contacts != 1 || muted) return;
         EventKind kind = fa->IsSensor() || fb->IsSensor() ? EventKind::Trigger : EventKind::Begin;
         events.push_back({kind, a, b, toVec(fa->GetBody()->GetLinearVelocity()),
                           toVec(fb->GetBody()->GetLinearVelocity())});
@@ -97,9 +111,10 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         b2Fixture* fb = contact->GetFixtureB();
         Collider2D* a = colliderOf(fa);
         Collider2D* b = colliderOf(fb);
-        auto it = touching.find(pairKey(a->id_, b->id_));
-        if (it == touching.end() || --it->second > 0) return;
-        touching.erase(it);
+        Touching* t = findTouching(pairKey(a->id_, b->id_));
+        if (!t || --t->contacts > 0) return;
+        *t = touching.back();  // order does not matter
+        touching.pop_back();
         if (muted || fa->IsSensor() || fb->IsSensor()) return;
         events.push_back({EventKind::End, a, b, toVec(fa->GetBody()->GetLinearVelocity()),
                           toVec(fb->GetBody()->GetLinearVelocity())});

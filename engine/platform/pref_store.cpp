@@ -9,10 +9,12 @@
 #include <limits>
 #include <stdexcept>
 
+#include "engine/core/jobs.h"
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/number_text.h"
 #include "engine/platform/atomic_file.h"
+#include "engine/platform/save_writer.h"
 
 namespace engine {
 namespace {
@@ -176,11 +178,32 @@ std::string encodeFile(const std::map<std::string, Value>& values) {
 
 }  // namespace
 
+namespace {
+
+SaveWriter::Mode writerModeForThisPlatform() {
+    return jobMode() == JobMode::Serial ? SaveWriter::Mode::Synchronous : SaveWriter::Mode::Background;
+}
+
+}  // namespace
+
+PrefStore::PrefStore() : writer_(std::make_unique<SaveWriter>(writerModeForThisPlatform())) {}
+
 PrefStore::~PrefStore() {
+    settle();
     if (dirty_ && !dir_.empty()) writeOut();
+    settle();
+}
+
+bool PrefStore::writesSynchronously() const { return writer_->mode() == SaveWriter::Mode::Synchronous; }
+
+void PrefStore::setWritesSynchronously(bool on) {
+    if (on == writesSynchronously()) return;
+    settle();
+    writer_ = std::make_unique<SaveWriter>(on ? SaveWriter::Mode::Synchronous : SaveWriter::Mode::Background);
 }
 
 bool PrefStore::open(const fs::path& dir) {
+    settle();
     values_.clear();
     dir_.clear();
     dirty_ = changedSinceAttempt_ = failing_ = false;
@@ -270,27 +293,58 @@ void PrefStore::set(const std::string& key, Value value) {
 }
 
 bool PrefStore::flush() {
+    settle();
     if (!dirty_) return !dir_.empty();
-    return writeOut();
+    if (dir_.empty()) return false;
+    writeOut();
+    settle();
+    return !dirty_;
 }
 
-bool PrefStore::writeOut() {
+bool PrefStore::dirty() {
+    settle();
+    return dirty_;
+}
+
+bool PrefStore::unsaved() {
+    settle();
+    return failing_ || (dir_.empty() && dirty_);
+}
+
+void PrefStore::writeOut() {
     changedSinceAttempt_ = false;
-    if (dir_.empty()) return false;
-    fs::path file = dir_ / kFileName;
-    std::string error = replaceFileAtomically(file, encodeFile(values_));
-    if (!error.empty()) {
-        // One line per streak of failures: a full disk would otherwise log every frame.
-        if (!failing_)
-            LogError(oneLine("prefs: could not save " + file.string() + " (" + error + "); " + whatIsOnDisk(file) +
-                             ", changes stay in memory until a save works"));
-        failing_ = true;
-        return false;
+    if (dir_.empty()) return;
+    lastSubmitted_ = writer_->submit(dir_ / kFileName, encodeFile(values_));
+    writing_ = true;
+    takeResults();
+}
+
+void PrefStore::settle() {
+    if (!writing_) return;
+    writer_->wait();
+    takeResults();
+}
+
+// On the main thread, in the order the writes finished: the log lines, and whether what
+// is on disk is the current values.
+void PrefStore::takeResults() {
+    const fs::path file = dir_ / kFileName;
+    while (std::optional<SaveWriter::Result> r = writer_->take()) {
+        const bool latest = r->number == lastSubmitted_;
+        if (latest) writing_ = false;
+        if (!r->error.empty()) {
+            // One line per streak of failures: a full disk would otherwise log every frame.
+            if (!failing_)
+                LogError(oneLine("prefs: could not save " + file.string() + " (" + r->error + "); " +
+                                 whatIsOnDisk(file) + ", changes stay in memory until a save works"));
+            failing_ = true;
+            continue;
+        }
+        if (failing_) Log(oneLine("prefs: saving " + file.string() + " works again"));
+        failing_ = false;
+        // Saved: unless something changed after this write was handed over.
+        if (latest && !changedSinceAttempt_) dirty_ = false;
     }
-    if (failing_) Log(oneLine("prefs: saving " + file.string() + " works again"));
-    failing_ = false;
-    dirty_ = false;
-    return true;
 }
 
 std::vector<std::pair<std::string, json>> PrefStore::dump() const {

@@ -5,12 +5,19 @@
 //
 // Changes live in memory and go to DIR/prefs.json at the end of every frame in which
 // something changed, or at once on flush(). A write never leaves a half-written file:
-// temp file, fsync, rename over prefs.json, fsync the folder. A file that does not read
+// temp file, fsync, rename over prefs.json, fsync the folder. The frame only encodes the
+// file; the write itself runs on a writer thread (save_writer.h) unless the store writes
+// synchronously (platforms without threads: the mode follows engine::jobMode() when the
+// store is made). A value counts as saved when its write is done: flush(), dirty(),
+// unsaved() and the destructor wait for the write in progress, so going to the
+// background or quitting loses nothing. A file that does not read
 // as preferences is kept aside as prefs.json.broken-<unix time> and the game starts from
 // defaults, as is a file larger than kMaxStateFileBytes (atomic_file.h).
 //
 // Without open() the store is in memory only (logic tests): nothing touches the disk.
-// Not thread-safe: use it from the main thread.
+// Not thread-safe: use it from the main thread. A process forked while a write is in
+// progress must not use the store.
+#include <memory>
 #include <cstddef>
 #include <filesystem>
 #include <map>
@@ -23,6 +30,8 @@
 
 namespace engine {
 
+class SaveWriter;
+
 class PrefStore {
 public:
     // Far beyond any real key or text value (a date, "isAvailable"); the file is
@@ -32,7 +41,7 @@ public:
     static constexpr std::size_t kMaxKeyBytes = 256;
     static constexpr std::size_t kMaxStringBytes = 4096;
 
-    PrefStore() = default;
+    PrefStore();
     // Writes out unsaved changes, so a clean shutdown loses nothing even without flush().
     ~PrefStore();
     PrefStore(const PrefStore&) = delete;
@@ -55,19 +64,25 @@ public:
     // For tests and tools; the game itself never asks.
     bool hasKey(const std::string& key) const;
 
-    // Writes now if anything is unsaved. True when the current values are on disk; false
-    // in memory mode or when the write failed (the store stays dirty and retries at the
-    // next change or flush).
+    // Writes now if anything is unsaved and waits for the write. True when the current
+    // values are on disk; false in memory mode or when the write failed (the store stays
+    // dirty and retries at the next change or flush).
     bool flush();
-    // Called once per frame by the frame loop; a flag test when nothing changed.
+    // Called once per frame by the frame loop: hands a changed store to the writer, and
+    // takes the results of finished writes; a flag test when nothing happened.
     void endOfFrame() {
         if (changedSinceAttempt_) writeOut();
+        else if (writing_) takeResults();
     }
-    // Something has changed since the last successful write.
-    bool dirty() const { return dirty_; }
+    // Something has changed since the last successful write (waits for the write in
+    // progress).
+    bool dirty();
     // Changes that are not on disk: the last write failed, or the store has no file to
-    // write (memory only) and something has changed.
-    bool unsaved() const { return failing_ || (dir_.empty() && dirty_); }
+    // write (memory only) and something has changed (waits for the write in progress).
+    bool unsaved();
+    // Saves written on the frame, for tests; on by default only where there are no threads.
+    bool writesSynchronously() const;
+    void setWritesSynchronously(bool on);
 
     // Every key in key order with its value in file form: {"int": 3}, {"float": 0.5},
     // {"string": "x"}; non-finite floats appear as {"float": "inf"} / "-inf" / "nan".
@@ -81,13 +96,18 @@ private:
     template <typename T>
     T get(const std::string& key, const T& def) const;
     void set(const std::string& key, Value value);
-    bool writeOut();
+    void writeOut();
+    void takeResults();
+    void settle();
 
     std::map<std::string, Value> values_;
     std::filesystem::path dir_;  // empty: memory only
     bool dirty_ = false;
     bool changedSinceAttempt_ = false;
     bool failing_ = false;  // inside a streak of failed writes, already logged
+    bool writing_ = false;  // a write handed to the writer has not reported back yet
+    uint64_t lastSubmitted_ = 0;
+    std::unique_ptr<SaveWriter> writer_;
 };
 
 }  // namespace engine

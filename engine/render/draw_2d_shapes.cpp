@@ -35,6 +35,10 @@ Color shaded(Color c, float k) {
 // Triangles collected for one SDL_RenderGeometry call.
 class Mesh {
   public:
+    void clear() {
+        verts_.clear();
+        idx_.clear();
+    }
     int add(Vec2 p, Color c) {
         verts_.push_back({{p.x, p.y}, toSdl(c), {0, 0}});
         return static_cast<int>(verts_.size()) - 1;
@@ -55,11 +59,30 @@ class Mesh {
     std::vector<int> idx_;
 };
 
+// The buffers every shape builds in. Drawing runs on one thread, one shape at a time, and
+// a shape needs them only until its SDL_RenderGeometry call; they are kept across frames,
+// so a frame allocates nothing once they have grown to the largest shape.
+struct Scratch {
+    Mesh mesh;
+    std::vector<Vec2> paths[5];
+};
+
+Scratch& scratch() {
+    static thread_local Scratch s;
+    return s;
+}
+
+Mesh& freshMesh() {
+    Mesh& m = scratch().mesh;
+    m.clear();
+    return m;
+}
+
 // The outline of a rounded rectangle grown by `offset` (negative shrinks it), as a
 // closed convex path. Paths of one rectangle with different offsets have the same
 // number of points, point i of each lying on the same normal, so rings between two
 // offsets are plain quad strips.
-std::vector<Vec2> roundRectPath(Rect r, float radius, float offset, int perCorner) {
+void roundRectPath(std::vector<Vec2>& out, Rect r, float radius, float offset, int perCorner) {
     float rr = radius + offset;
     float inset = 0;
     if (rr < 0) {  // shrunk past the corner arcs: a sharp rectangle, moved in further
@@ -70,8 +93,7 @@ std::vector<Vec2> roundRectPath(Rect r, float radius, float offset, int perCorne
                              {r.x + r.w - radius - inset, r.y + radius + inset},
                              {r.x + r.w - radius - inset, r.y + r.h - radius - inset},
                              {r.x + radius + inset, r.y + r.h - radius - inset}};
-    std::vector<Vec2> out;
-    out.reserve(static_cast<size_t>(4 * perCorner));
+    out.clear();
     for (int c = 0; c < 4; ++c) {
         float a0 = kPi + c * kPi / 2;  // top-left arc starts pointing left (y down)
         // Samples at the middle of each step: no two neighbouring ring quads then share
@@ -83,7 +105,6 @@ std::vector<Vec2> roundRectPath(Rect r, float radius, float offset, int perCorne
             out.push_back({centres[c].x + std::cos(a) * rr, centres[c].y + std::sin(a) * rr});
         }
     }
-    return out;
 }
 
 int cornerSegments(float radius) {
@@ -148,8 +169,10 @@ void fillRounded(Mesh& m, Rect r, float radius, Color top, Color bottom, float f
     VerticalGradient g{r, top, bottom};
     auto solid = [&](Vec2 p) { return g(p); };
     auto clear = [&](Vec2 p) { return fade(g(p), 0); };
-    auto in = roundRectPath(r, radius, -feather * 0.5f, seg);
-    auto out = roundRectPath(r, radius, feather * 0.5f, seg);
+    std::vector<Vec2>& in = scratch().paths[0];
+    std::vector<Vec2>& out = scratch().paths[1];
+    roundRectPath(in, r, radius, -feather * 0.5f, seg);
+    roundRectPath(out, r, radius, feather * 0.5f, seg);
     fan(m, in, {r.x + r.w / 2, r.y + r.h / 2}, solid);
     ring(m, in, out, solid, clear);
 }
@@ -184,7 +207,7 @@ void Draw2D::fillRect(Rect r, Color c) {
 
 void Draw2D::gradientRect(Rect r, Color top, Color bottom) {
     if (r.w <= 0 || r.h <= 0) return;
-    Mesh m;
+    Mesh& m = freshMesh();
     int a = m.add({r.x, r.y}, top), b = m.add({r.x + r.w, r.y}, top);
     int c = m.add({r.x + r.w, r.y + r.h}, bottom), d = m.add({r.x, r.y + r.h}, bottom);
     m.quad(a, b, c, d);
@@ -192,7 +215,7 @@ void Draw2D::gradientRect(Rect r, Color top, Color bottom) {
 }
 
 void Draw2D::roundRect(Rect r, float radius, Color top, Color bottom, float feather) {
-    Mesh m;
+    Mesh& m = freshMesh();
     fillRounded(m, r, radius, top, bottom, feather);
     m.draw(renderer_);
 }
@@ -209,9 +232,13 @@ void Draw2D::roundRectOutline(Rect r, float radius, float width, Color c, float 
     // Offsets from the edge: fade in, solid band, fade out.
     float o0 = -width - h, o1 = -width + h, o2 = -h, o3 = h;
     if (o1 > o2) o1 = o2 = (o1 + o2) * 0.5f;
-    auto p0 = roundRectPath(r, radius, o0, seg), p1 = roundRectPath(r, radius, o1, seg);
-    auto p2 = roundRectPath(r, radius, o2, seg), p3 = roundRectPath(r, radius, o3, seg);
-    Mesh m;
+    std::vector<Vec2>(&paths)[5] = scratch().paths;
+    std::vector<Vec2>&p0 = paths[0], &p1 = paths[1], &p2 = paths[2], &p3 = paths[3];
+    roundRectPath(p0, r, radius, o0, seg);
+    roundRectPath(p1, r, radius, o1, seg);
+    roundRectPath(p2, r, radius, o2, seg);
+    roundRectPath(p3, r, radius, o3, seg);
+    Mesh& m = freshMesh();
     ring(m, p0, p1, clear, solid);
     ring(m, p1, p2, solid, solid);
     ring(m, p2, p3, solid, clear);
@@ -226,11 +253,11 @@ void Draw2D::softShadow(Rect r, float radius, float blur, Color c) {
     // Steps of a smooth fall-off across the blur width.
     const float offsets[] = {-0.5f, -0.25f, 0.f, 0.25f, 0.5f};
     const float alphas[] = {1.f, 0.84f, 0.5f, 0.16f, 0.f};
-    Mesh m;
-    std::vector<std::vector<Vec2>> paths;
-    for (float o : offsets) paths.push_back(roundRectPath(r, radius, o * blur, seg));
+    Mesh& m = freshMesh();
+    std::vector<Vec2>(&paths)[5] = scratch().paths;
+    for (size_t i = 0; i < std::size(offsets); ++i) roundRectPath(paths[i], r, radius, offsets[i] * blur, seg);
     fan(m, paths[0], {r.x + r.w / 2, r.y + r.h / 2}, [&](Vec2) { return c; });
-    for (size_t i = 0; i + 1 < paths.size(); ++i) {
+    for (size_t i = 0; i + 1 < std::size(offsets); ++i) {
         Color a = fade(c, alphas[i]), b = fade(c, alphas[i + 1]);
         ring(
             m, paths[i], paths[i + 1], [&](Vec2) { return a; }, [&](Vec2) { return b; });
@@ -281,7 +308,7 @@ void Draw2D::polyline(std::span<const Vec2> pts, float startWidth, float endWidt
         return std::max((startWidth + (endWidth - startWidth) * t(d)) * 0.5f, 0.5f);
     };
     const float feather = 1;
-    Mesh m;
+    Mesh& m = freshMesh();
     float along = 0;
     for (size_t i = 0; i + 1 < pts.size(); ++i) {
         float len = (pts[i + 1] - pts[i]).length();

@@ -59,11 +59,11 @@ Bounds LineRenderer::bounds() const {
 }
 
 void LineRenderer::draw(Draw2D& draw, const Camera& camera) const {
-    auto pts = worldPositions();
-    if (pts.empty()) return;
-    std::vector<Vec2> screen;
-    screen.reserve(pts.size());
-    for (Vec3 p : pts) screen.push_back(camera.worldToScreen(p));
+    if (points_.empty()) return;
+    // Kept across frames: drawing runs on one thread, one line at a time.
+    static thread_local std::vector<Vec2> screen;
+    screen.clear();
+    for (Vec3 p : points_) screen.push_back(camera.worldToScreen(worldSpace_ ? p : transform().transformPoint(p)));
     // At least a pixel wide, so a thin line never vanishes.
     float k = camera.pixelsPerUnit();
     draw.polyline(screen, std::max(startWidth_ * k, 1.f), std::max(endWidth_ * k, 1.f), startColor_,

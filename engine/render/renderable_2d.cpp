@@ -16,31 +16,33 @@ void Renderable2D::setSortingLayer(const std::string& name) {
     sortingLayer_ = name;
 }
 
-std::vector<Renderable2D*> worldDrawOrder(const Scene& scene) {
-    struct Keyed {
-        int layer, order;
-        float z;
-        Renderable2D* r;
-    };
+const std::vector<Renderable2D*>& WorldDrawOrder::of(const Scene& scene) {
     const int defaultLayer = SortingLayers::indexOf(SortingLayers::kDefault);
-    std::vector<Keyed> keyed;
-    // The scene keeps components in creation order; a stable sort keeps it for ties.
-    for (Component* c : scene.components()) {
-        auto* r = dynamic_cast<Renderable2D*>(c);
+    keyed_.clear();
+    const std::vector<Component*>& components = scene.components();
+    for (size_t i = 0; i < components.size(); ++i) {
+        auto* r = dynamic_cast<Renderable2D*>(components[i]);
         if (!r || !r->isShown() || r->gameObject().isBeingDestroyed()) continue;
         int layer = SortingLayers::indexOf(r->sortingLayer());
-        keyed.push_back(
-            {layer < 0 ? defaultLayer : layer, r->sortingOrder(), r->transform().position().z, r});
+        keyed_.push_back({layer < 0 ? defaultLayer : layer, r->sortingOrder(), r->transform().position().z, i, r});
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    // The scene keeps components in creation order, so the index breaks ties as a stable
+    // sort would, without the buffer a stable sort allocates.
+    std::sort(keyed_.begin(), keyed_.end(), [](const Keyed& a, const Keyed& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
-        return a.z > b.z;
+        if (a.z > b.z) return true;
+        if (b.z > a.z) return false;
+        return a.created < b.created;
     });
-    std::vector<Renderable2D*> out;
-    out.reserve(keyed.size());
-    for (auto& k : keyed) out.push_back(k.r);
-    return out;
+    order_.clear();
+    for (const Keyed& k : keyed_) order_.push_back(k.r);
+    return order_;
+}
+
+std::vector<Renderable2D*> worldDrawOrder(const Scene& scene) {
+    WorldDrawOrder order;
+    return order.of(scene);
 }
 
 }  // namespace engine

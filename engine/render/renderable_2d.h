@@ -48,7 +48,24 @@ class Renderable2D : public Component {
     int sortingOrder_ = 0;
 };
 
-// The shown renderables of a scene, back to front.
+// The shown renderables of a scene, back to front, in buffers kept from frame to frame
+// (a frame allocates nothing once they have grown to the scene's size).
+class WorldDrawOrder {
+  public:
+    // Valid until the next call.
+    const std::vector<Renderable2D*>& of(const Scene& scene);
+
+  private:
+    struct Keyed {
+        int layer, order;
+        float z;
+        size_t created;  // position in the scene: the tie-break
+        Renderable2D* r;
+    };
+    std::vector<Keyed> keyed_;
+    std::vector<Renderable2D*> order_;
+};
+
 std::vector<Renderable2D*> worldDrawOrder(const Scene& scene);
 
 }  // namespace engine

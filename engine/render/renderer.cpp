@@ -38,14 +38,19 @@ void drawBackground(Draw2D& d, const Camera* cam) {
                        cam->backgroundBottom());
 }
 
-std::vector<ScreenLayer*> layersInOrder(const Scene& scene) {
-    std::vector<ScreenLayer*> layers;
-    for (ScreenLayer* l : scene.findObjectsOfType<ScreenLayer>())
-        if (l->enabled()) layers.push_back(l);
-    std::stable_sort(layers.begin(), layers.end(), [](const ScreenLayer* a, const ScreenLayer* b) {
-        return a->layerOrder() < b->layerOrder();
-    });
-    return layers;
+// The enabled screen layers, by layer order, then creation order (insertion sort: a
+// handful of layers, and no buffer to allocate as a stable sort would).
+void layersInOrder(const Scene& scene, std::vector<ScreenLayer*>& layers) {
+    layers.clear();
+    for (Component* c : scene.components()) {
+        auto* l = dynamic_cast<ScreenLayer*>(c);
+        if (!l || c->isBeingDestroyed() || !c->gameObject().activeInHierarchy() || c->gameObject().isBeingDestroyed() ||
+            !l->enabled())
+            continue;
+        auto at = layers.end();
+        while (at != layers.begin() && (*(at - 1))->layerOrder() > l->layerOrder()) --at;
+        layers.insert(at, l);
+    }
 }
 
 }  // namespace
@@ -183,8 +188,9 @@ void Renderer::drawFrame(const Scene& scene) {
     const Camera* cam = Camera::mainIn(scene);
     drawBackground(d, cam);
     if (cam)
-        for (Renderable2D* r : worldDrawOrder(scene)) r->draw(d, *cam);
-    for (ScreenLayer* layer : layersInOrder(scene)) {
+        for (Renderable2D* r : worldOrder_.of(scene)) r->draw(d, *cam);
+    layersInOrder(scene, layers_);
+    for (ScreenLayer* layer : layers_) {
         layer->drawLayer(d);
         SDL_RenderSetClipRect(renderer_, nullptr);
     }

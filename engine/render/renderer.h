@@ -16,11 +16,13 @@
 // Screenshots read the canvas back with SDL_RenderReadPixels and write a PNG.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/subsystem.h"
 #include "engine/platform/content.h"
 #include "engine/render/painter.h"
+#include "engine/render/renderable_2d.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -33,6 +35,7 @@ class Scene;
 class Draw2D;
 class TextureCache;
 class TextCache;
+class ScreenLayer;
 
 struct RendererOptions {
     bool headless = false;
@@ -97,6 +100,9 @@ class Renderer : public Subsystem {
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<TextCache> text_;
     int framesDrawn_ = 0;
+    // Kept from frame to frame, so drawing a frame allocates nothing of its own.
+    WorldDrawOrder worldOrder_;
+    std::vector<ScreenLayer*> layers_;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <charconv>
 
 #include "engine/core/log.h"
 #include "engine/platform/content.h"
@@ -32,10 +33,16 @@ TextCache::~TextCache() {
     if (ttfReady_) TTF_Quit();
 }
 
-std::string TextCache::keyOf(const std::string& text, int px, int outline, int wrapWidth,
-                             HAlign align) {
-    return std::to_string(px) + '|' + std::to_string(outline) + '|' + std::to_string(wrapWidth) +
-           '|' + std::to_string(static_cast<int>(align)) + '|' + text;
+void TextCache::keyOf(std::string& into, const std::string& text, int px, int outline, int wrapWidth,
+                      HAlign align) {
+    into.clear();
+    for (int n : {px, outline, wrapWidth, static_cast<int>(align)}) {
+        char digits[16];
+        auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+        into.append(digits, end);
+        into += '|';
+    }
+    into += text;
 }
 
 TTF_Font* TextCache::font(int px, int outline) {
@@ -102,15 +109,15 @@ TextCache::Texture TextCache::get(const std::string& text, int px, int outline, 
     if (text.empty()) return {};
     px = std::clamp(px, kMinPx, kMaxPx);
     outline = std::clamp(outline, 0, px / 2);
-    std::string key = keyOf(text, px, outline, wrapWidth, align);
-    if (auto it = byKey_.find(key); it != byKey_.end()) {
+    keyOf(key_, text, px, outline, wrapWidth, align);
+    if (auto it = byKey_.find(key_); it != byKey_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second);
         return it->second->t;
     }
     Texture t = render(text, px, outline, wrapWidth, align);
     if (!t.texture) return t;
-    lru_.push_front({key, t});
-    byKey_[key] = lru_.begin();
+    lru_.push_front({key_, t});
+    byKey_[key_] = lru_.begin();
     while (lru_.size() > capacity_) {
         Entry& old = lru_.back();
         SDL_DestroyTexture(old.t.texture);
@@ -122,7 +129,9 @@ TextCache::Texture TextCache::get(const std::string& text, int px, int outline, 
 
 bool TextCache::contains(const std::string& text, int px, int outline, int wrapWidth,
                          HAlign align) const {
-    return byKey_.count(keyOf(text, std::clamp(px, kMinPx, kMaxPx), outline, wrapWidth, align)) > 0;
+    std::string key;
+    keyOf(key, text, std::clamp(px, kMinPx, kMaxPx), outline, wrapWidth, align);
+    return byKey_.count(key) > 0;
 }
 
 }  // namespace engine

@@ -53,8 +53,9 @@ class TextCache {
         std::string key;
         Texture t;
     };
-    static std::string keyOf(const std::string& text, int px, int outline, int wrapWidth,
-                             HAlign align);
+    // The cache key, written into `into` (whose buffer is reused: a hit allocates nothing).
+    static void keyOf(std::string& into, const std::string& text, int px, int outline, int wrapWidth,
+                      HAlign align);
     _TTF_Font* font(int px, int outline);
     Texture render(const std::string& text, int px, int outline, int wrapWidth, HAlign align);
 
@@ -68,6 +69,7 @@ class TextCache {
     std::map<std::pair<int, int>, _TTF_Font*> fonts_;
     std::list<Entry> lru_;  // most recent first
     std::unordered_map<std::string, std::list<Entry>::iterator> byKey_;
+    std::string key_;  // the last key looked up
 };
 
 }  // namespace engine

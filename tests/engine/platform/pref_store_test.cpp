@@ -267,6 +267,7 @@ TEST_F(PrefStoreTest, EndOfFrameWritesOnlyAfterAChange) {
     EXPECT_FALSE(fs::exists(file()));
     store.setInt("coins", 11);
     store.endOfFrame();
+    EXPECT_FALSE(store.dirty()) << "saved once its write is done";
     EXPECT_TRUE(fs::exists(file()));
 }
 
@@ -512,6 +513,7 @@ TEST_F(PrefStoreTest, FailedSaveKeepsTheOldFileAndRetries) {
             Broken broken(failure, dir.path());
             store.setInt("coins", 22);
             store.endOfFrame();
+            EXPECT_TRUE(store.dirty()) << failure.name << ": the write has failed by now";
         }
         EXPECT_EQ(errorLines().size(), 2u) << failure.name;
         store.setInt("coins", 23);

@@ -242,6 +242,7 @@ TEST_F(DailyGift, TheNextTimeIsOnDiskAtOnce) {
     ASSERT_TRUE(probe->seen.has_value());
     EXPECT_FALSE(stored().empty());
     EXPECT_EQ(*probe->seen, stored()) << "written and flushed by the routine itself";
+    prefs->store().flush();  // no save of a later frame still being written
     std::filesystem::remove_all(dir);
 }
 
