@@ -192,31 +192,33 @@ void buildStorePages(GameObject& card, StoreManager& store, const StoreContent& 
     }
 }
 
-// Hidden from the start, so the store never flashes them in the frame it opens.
+// Hidden from the start, so the store never flashes them in the frame it opens. They
+// stand low enough (at most 360 tall, 64 below the middle) that their ribbon sits clear
+// of the store's own, not stacked under it, and above the banner.
 GameObject* storePopup(GameObject& store, const std::string& name, const std::string& title, Vec2 size) {
-    Popup p = addPopup(store, name, title, size);
+    Popup p = addPopup(store, name, title, size, {0, 64});
     p.root->setActive(false);
     return p.card;
 }
 
 void buildStorePopups(GameObject& root, StoreManager& sm) {
     Handle<StoreManager> h(&sm);
-    GameObject* notCoins = storePopup(root, "Notcoins", "NEED COINS?", {600, 420});
+    GameObject* notCoins = storePopup(root, "Notcoins", "NEED COINS?", {600, 360});
     sm.Notcoins = notCoins->transform().parent();
     addPicture(*notCoins, "NotcoinsCoin", "ui/coin", Layout::centred({-190, -20}, {120, 120}));
     addLabel(*notCoins, "NotcoinsText", "Watch a short video and get 100 coins!", Layout::centred({60, -24}, {340, 150}),
              bodyText(34));
-    addWideButton(*notCoins, "OnWatchads", "WATCH", "green", Layout::centred({0, 118}, {300, 104}),
+    addWideButton(*notCoins, "OnWatchads", "WATCH", "green", Layout::centred({0, 112}, {300, 104}),
                   [h] { h->OnWatchads(); }, 44);
     pressedByBackKey(addRoundButton(*notCoins, "OnCloseadspop", "ui/btn_close",
                                     Layout::at({1, 0}, {-6, 66}, {92, 92}, {0.5f, 0.5f}), [h] { h->OnCloseadspop(); }));
 
-    GameObject* offline = storePopup(root, "Nointernet", "NO INTERNET", {600, 400});
+    GameObject* offline = storePopup(root, "Nointernet", "NO INTERNET", {600, 360});
     sm.Nointernet = offline->transform().parent();
     addLabel(*offline, "NointernetText", "Connect to the internet to watch a video for coins.",
              Layout::centred({0, -20}, {480, 150}), bodyText(34));
     pressedByBackKey(addWideButton(*offline, "OnCloseInternetError", "OK", "orange",
-                                   Layout::centred({0, 114}, {240, 100}), [h] { h->OnCloseInternetError(); }, 44));
+                                   Layout::centred({0, 110}, {240, 100}), [h] { h->OnCloseInternetError(); }, 44));
 
     // Up for 0.7 s with no close of its own: the back key waits until it is gone.
     GameObject* got = storePopup(root, "Getcoin", "YOU GOT", {460, 340});
@@ -274,18 +276,21 @@ void buildGift(GameObject& canvas, HomeManager& hm, DailyRewardController& gift)
                   [g] { g->CollectReward(); }, 44);
     offer.root->setActive(false);
 
-    GameObject* pop = &ui::addPanel(canvas, "coinCanvas")->gameObject();
-    hm.coinCanvas = pop;
+    // The count runs on a card of its own over the offer's, so it reads on its own and
+    // not over the dimmed COLLECT button.
+    Popup count = addPopup(canvas, "coinCanvas", "DAILY GIFT", {520, 450});
+    GameObject* pop = count.card;
+    hm.coinCanvas = count.root;
     engine::BoxStyle glow;
     glow.top = Color::rgb(255, 240, 150, 150);
     glow.bottom = Color::rgb(255, 200, 60, 0);
     glow.radius = 170;
     ui::addBox(*pop, "coinCanvasGlow", Layout::centred({0, -40}, {340, 340}), glow)->setRaycastTarget(false);
     addPicture(*pop, "coinCanvasCoin", "ui/coin", Layout::centred({0, -40}, {220, 220}));
-    engine::TextStyle count = theme::title(96);
-    count.color = Color::rgb(255, 214, 64);
-    gift.countText = addLabel(*pop, "coinCanvasCount", "+0", Layout::centred({0, 140}, {500, 120}), count);
-    pop->setActive(false);
+    engine::TextStyle countText = theme::title(96);
+    countText.color = Color::rgb(255, 214, 64);
+    gift.countText = addLabel(*pop, "coinCanvasCount", "+0", Layout::centred({0, 140}, {500, 120}), countText);
+    count.root->setActive(false);
 }
 
 }  // namespace
