@@ -77,20 +77,25 @@ void buildHomePanel(GameObject& canvas, HomeManager& hm) {
     addPicture(*levelPill, "LastlevelStar", "ui/star_full", Layout::at({0, 0.5f}, {-14, 0}, {80, 80}, {0, 0.5f}));
     addLabel(*levelPill, "LastlevelCaption", "LEVEL", Layout::fill(66, 6, 84, 8), theme::label(26));
     hm.Lastlevel = addLabel(*levelPill, "Lastlevel", "1", Layout::fill(146, 0, 14, 4), theme::label(40));
-    // The top bar, right to left: settings, then the game services and the privacy page.
+    // The top bar, right to left: settings, then the game services and the privacy page,
+    // each with a caption: a shield or a medal alone does not say what it opens.
     const struct {
         const char* name;
         const char* sprite;
+        const char* caption;
         void (HomeManager::*op)();
-    } topBar[] = {{"OnSetting", "ui/btn_settings", &HomeManager::OnSetting},
-                  {"Leaderboard", "ui/btn_leaderboard", &HomeManager::Leaderboard},
-                  {"Achievement", "ui/btn_achievements", &HomeManager::Achievement},
-                  {"OnPrivecy", "ui/btn_privacy", &HomeManager::OnPrivecy}};
-    float right = -28;
+    } topBar[] = {{"OnSetting", "ui/btn_settings", "SETTINGS", &HomeManager::OnSetting},
+                  {"Leaderboard", "ui/btn_leaderboard", "RANKING", &HomeManager::Leaderboard},
+                  {"Achievement", "ui/btn_achievements", "AWARDS", &HomeManager::Achievement},
+                  {"OnPrivecy", "ui/btn_privacy", "PRIVACY", &HomeManager::OnPrivecy}};
+    float right = -30;
     for (const auto& b : topBar) {
         auto op = b.op;
-        addRoundButton(*home, b.name, b.sprite, Layout::at({1, 0}, {right, 18}, {96, 96}), [h, op] { (h.get()->*op)(); });
-        right -= 112;
+        ui::Button* button =
+            addRoundButton(*home, b.name, b.sprite, Layout::at({1, 0}, {right, 10}, {80, 80}), [h, op] { (h.get()->*op)(); });
+        addLabel(button->gameObject(), std::string(b.name) + "Caption", b.caption,
+                 Layout::at({0.5f, 1}, {0, 14}, {100, 26}, {0.5f, 0.5f}), theme::label(19));
+        right -= 106;
     }
 
     engine::TextStyle titleStyle = theme::title(128);
@@ -100,13 +105,19 @@ void buildHomePanel(GameObject& canvas, HomeManager& hm) {
     engine::TextStyle tagline = theme::label(30);
     addLabel(*home, "Tagline", "Aim. Shoot. Smash every bottle!", Layout::centred({0, -78}, {800, 50}), tagline);
 
+    // The chosen ball on show: a picture standing on its shadow, not a framed tile that
+    // reads as a button (it is not one; the store is where the ball is changed).
     GameObject* stand = ui::createUiObject(*home, "ChosenBallStand", Layout::centred({-380, 60}, {210, 210}));
-    stand->addComponent<ui::Image>("ui/store_slot")->setRaycastTarget(false);
-    addPicture(*stand, "ChosenBall", ballArtName(1), Layout::centred({0, -6}, {130, 130}))
+    engine::BoxStyle shadow;
+    shadow.top = shadow.bottom = Color{0.02f, 0.08f, 0.04f, 0.28f};
+    shadow.radius = 14;
+    ui::addBox(*stand, "ChosenBallShadow", Layout::centred({0, 74}, {128, 28}), shadow)->setRaycastTarget(false);
+    addPicture(*stand, "ChosenBall", ballArtName(1), Layout::centred({0, -4}, {150, 150}))
         ->gameObject()
         .addComponent<ChosenBallPicture>();
-    addLabel(*stand, "ChosenBallCaption", "MY BALL", Layout::at({0.5f, 1}, {0, 34}, {220, 50}, {0.5f, 0.5f}),
-             theme::label(34));
+    engine::TextStyle caption = theme::label(28);
+    caption.color = Color::rgb(255, 236, 170);
+    addLabel(*stand, "ChosenBallCaption", "MY BALL", Layout::at({0.5f, 1}, {0, 26}, {220, 40}, {0.5f, 0.5f}), caption);
 
     addWideButton(*home, "OnPlayLast", "PLAY", "green", Layout::centred({0, 20}, {400, 136}),
                   [h] { h->OnPlayLast(); }, 66);
@@ -161,16 +172,21 @@ void buildEntry(GameObject& page, const StoreBall& ball, Vec2 at) {
     selected->setPreserveAspect(false);
     addPicture(selected->gameObject(), "SelectedCheck", "ui/check", Layout::at({1, 0}, {8, -8}, {62, 62}, {1, 0}));
 
-    engine::BoxStyle ring;
-    ring.top = Color::white(0.95f);
-    ring.bottom = Color::rgb(214, 224, 245);
-    ring.radius = 23;
-    ring.outlineWidth = 5;
-    ring.outline = Color::rgb(120, 136, 176);
-    ui::Image* unselected = ui::addBox(*entry, "Unselected", Layout::at({1, 0}, {-12, 12}, {46, 46}, {1, 0}), ring);
+    // The unselected mark sits under the price tag, a little smaller than it: an owned
+    // ball that is not the chosen one shows it ("OWNED"); a ball not owned shows its
+    // price over it. (An empty ring in the corner read as a radio button.)
+    const Layout tagPlace = Layout::at({0.5f, 1}, {0, 18}, {168, 60}, {0.5f, 0.5f});
+    engine::BoxStyle plate;
+    plate.top = Color::rgb(120, 150, 214);
+    plate.bottom = Color::rgb(70, 98, 170);
+    plate.radius = 24;
+    plate.outlineWidth = 4;
+    plate.outline = Color::rgb(36, 52, 104);
+    ui::Image* unselected = ui::addBox(*entry, "Unselected", Layout::at({0.5f, 1}, {0, 18}, {150, 48}, {0.5f, 0.5f}), plate);
     unselected->setRaycastTarget(false);
+    ui::addText(unselected->gameObject(), "UnselectedText", "OWNED", Layout::fill(8, 4, 8, 10), theme::label(28));
 
-    ui::Image* tag = addPicture(*entry, "PriceTag", "ui/price_tag", Layout::at({0.5f, 1}, {0, 18}, {168, 60}, {0.5f, 0.5f}));
+    ui::Image* tag = addPicture(*entry, "PriceTag", "ui/price_tag", tagPlace);
     engine::TextStyle price = theme::label(32);
     ui::addText(tag->gameObject(), "PriceText", std::to_string(ball.price), Layout::fill(54, 4, 14, 10), price);
 

@@ -226,6 +226,28 @@ TEST_F(BallStore, StoreSeesNoRewardWhileItIsClosed) {
     EXPECT_TRUE(GlobalValue::isstore);
 }
 
+// After a choice every other entry shows its unselected mark: on a ball not owned it
+// lies under the price tag, so the price is what shows; on an owned ball it says so.
+TEST_F(BallStore, AnUnownedBallShowsItsPriceNotAMark) {
+    Prefs::SetInt(keys::kCoins, 150);
+    openStore();
+    ASSERT_TRUE(tap("2"));  // bought and chosen
+    ASSERT_TRUE(tap("1"));  // chosen again
+    for (int ball : {3, 4}) {
+        ASSERT_TRUE(unselectedMark(ball)) << ball;
+        ASSERT_TRUE(priceTag(ball)) << ball;
+        engine::GameObject* mark = entry(ball)->transform().child(1);
+        engine::GameObject* tag = entry(ball)->transform().child(2);
+        const engine::Rect m = engine::ui::screenRectOf(*mark), t = engine::ui::screenRectOf(*tag);
+        EXPECT_TRUE(t.contains({m.x, m.y}) && t.contains({m.x + m.w, m.y + m.h})) << ball << ": under its price tag";
+    }
+    ASSERT_TRUE(unselectedMark(2));
+    EXPECT_FALSE(priceTag(2));
+    engine::GameObject* says = entry(2)->transform().child(1)->transform().child(0);
+    ASSERT_NE(says, nullptr) << "the mark of an owned ball has words";
+    EXPECT_EQ(says->getComponent<engine::ui::Text>()->text(), "OWNED");
+}
+
 // The store's own pop-ups stand clear of the store's ribbon, each with its ribbon on
 // its own card, and above the banner.
 TEST_F(BallStore, PopUpsStandClearOfTheStoreRibbonAndTheBanner) {
