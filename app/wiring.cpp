@@ -101,9 +101,11 @@ Presentation installPresentation(engine::Engine& engine, const engine::CommandLi
         }
         return {r, {}};
     };
-    // Headless, nothing is drawn between screenshots: draw the frame as it is now.
+    // Headless, nothing is drawn between screenshots: draw the frame as it is now, as
+    // the window would; a scene not yet through its first frame is not drawn (the
+    // canvas keeps the last picture of the scene before it, as the window does).
     p.screenshot = [&engine, &renderer](const std::filesystem::path& file) -> std::string {
-        if (renderer.headless()) renderer.drawFrame(engine.scene());
+        if (renderer.headless() && engine.sceneStarted()) renderer.drawFrame(engine.scene());
         return renderer.screenshot(file.string()) ? "" : "could not be saved (see the log)";
     };
     p.shownObjects = [&engine] { return shownObjects(engine.scene()); };

@@ -46,6 +46,7 @@ void Engine::Frame(float dt) {
     for (auto& s : subsystems_) s->beginFrame(*this);
     // 2. first frames
     scene_->runStarts();
+    sceneStarted_ = true;
     // 3. physics
     time_.accumulator += static_cast<double>(time_.scaledDeltaTime);
     int steps = 0;
@@ -75,7 +76,7 @@ void Engine::Frame(float dt) {
     }
     for (auto& s : subsystems_) s->endFrame(*this);
     // 7. render
-    if (renderEnabled)
+    if (renderEnabled && sceneStarted_)
         for (auto& s : subsystems_) s->render(*this);
     g_current = outer ? outer : this;
 }
@@ -145,6 +146,9 @@ void Engine::advanceLoads() {
 void Engine::switchTo(int buildIndex) {
     const SceneEntry* entry = scenes_.at(buildIndex);
     if (!entry) return;
+    if (sceneStarted_)
+        for (auto& s : subsystems_) s->sceneSwitching(*this);
+    sceneStarted_ = false;
     scene_->unloadAllButPersistent();
     for (auto& s : subsystems_) s->sceneUnloaded(*this);
     activeIndex_ = buildIndex;

@@ -10,7 +10,10 @@
 //   4. frame ticks   update hooks, in creation order
 //   5. routines      due waits resume
 //   6. deferred      destroys (at once and delayed), then a scene switch
-//   7. render        when drawing is on
+//   7. render        when drawing is on, and only a scene that has had its first
+//                    frame: a scene switched to in step 6 (or by loadSceneNow) is first
+//                    drawn in the next frame, after its first-frame hooks, so no picture
+//                    ever shows it before its set-up (a map with every level locked)
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +70,9 @@ public:
     std::shared_ptr<AsyncLoad> loadSceneAsync(int buildIndex);
     int activeSceneIndex() const { return activeIndex_; }
     std::string activeSceneName() const;
+    // The active scene has had its first frame (its first-frame hooks ran), so it is in
+    // the state it can be shown in. False from a switch until the next frame's step 2.
+    bool sceneStarted() const { return sceneStarted_; }
 
     bool renderEnabled = true;
     bool quitRequested = false;
@@ -84,6 +90,7 @@ private:
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
     int activeIndex_ = -1;
     int pendingSwitch_ = -1;
+    bool sceneStarted_ = false;
     std::vector<std::shared_ptr<AsyncLoad>> loads_;
     Engine* previous_ = nullptr;
 };

@@ -14,6 +14,9 @@ public:
     virtual void afterUpdate(Engine&) {}               // between frame ticks and routines
     virtual void endFrame(Engine&) {}                  // after deferred work (store writes)
     virtual void render(Engine&) {}                    // 7. draw, when drawing is on
+    // A scene switch is about to remove a scene that has had its first frame (the one
+    // on screen), before any object of the next one exists.
+    virtual void sceneSwitching(Engine&) {}
     virtual void sceneUnloaded(Engine&) {}             // a scene switch has removed objects
 };
 

@@ -180,6 +180,8 @@ void Renderer::render(Engine& engine) {
     present();
 }
 
+void Renderer::sceneSwitching(Engine& engine) { render(engine); }
+
 void Renderer::drawFrame(const Scene& scene) {
     SDL_SetRenderTarget(renderer_, canvas_);
     SDL_RenderSetScale(renderer_, canvasScale_, canvasScale_);

@@ -59,11 +59,15 @@ class Renderer : public Subsystem {
 
     // Engine frame step 7: draws the engine's scene and shows it in the window.
     void render(Engine& engine) override;
+    // The scene on screen is about to be replaced: drawn (and shown) once more as it
+    // ends, so the window and a screenshot keep that picture until the next scene has
+    // had its first frame. Also headless, where it is the picture a screenshot reads.
+    void sceneSwitching(Engine& engine) override;
     // Draws a scene into the canvas without showing it (headless screenshots).
     void drawFrame(const Scene& scene);
 
     // The last drawn canvas as RGBA pixels, 1280 x 720, opaque. When nothing has been
-    // drawn yet the running engine's scene is drawn first.
+    // drawn yet the running engine's scene is drawn first, as it is.
     Image readPixels();
     // Writes readPixels() as a PNG; false (and a log line naming the path) on failure.
     bool screenshot(const std::string& path);

@@ -194,7 +194,7 @@ ArtSprite trajectoryDot() {
     p.fill(circle(c, 29, 2), Color{0.08f, 0.12f, 0.25f, 0.75f});
     p.fill(circle(c, 23, 2), Paint::radial(c + Vec2{-6, -6}, 30, Color::white(1), hex(0xe6f0ff)));
     ArtSprite s = worldSprite("level/trajectory_dot", p);
-    // The level draws the dots at scale 0.13 and shrinks four of them to 0.06 .. 0.11;
+    // The level draws the dots at scale 0.13 down to 0.03 along the path (GameController);
     // at scale 1 a dot is 2 m, so a dot of the path is about 0.26 m across.
     s.size = {2, 2};
     return s;

@@ -151,7 +151,6 @@ private:
     void dropAimInProgress();
     void ignoreHoleBottleContacts();
     bool anyPanelShown() const;
-    static bool fullScreenAdUp();
 
     engine::Handle<timer> countdown_;
     int backgroundHook_ = 0;

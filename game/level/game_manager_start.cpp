@@ -13,6 +13,7 @@
 #include "game/level/game_manager.h"
 #include "game/level/game_manager_parts.h"
 #include "game/level/timer.h"
+#include "game/services/admob_controller.h"
 #include "game/services/ads_cotroller.h"
 #include "game/sling/game_controller.h"
 #include "game/sling/skull.h"
@@ -132,16 +133,8 @@ void GameManager::update() {
     // 4. Outcomes.
     if (!info && gc) decideOutcome();
 
-    // 5. A video watched to its end pays once. The network reports the reward while the
-    //    video is still on screen; on a phone the game stands still behind a full-screen
-    //    ad, here it runs on, so the grant waits for the video to close: otherwise the
-    //    coins-received notice would come and go behind it, unseen.
+    // 5. A video watched to its end pays once, after it has closed (fullScreenAdUp).
     if (GlobalValue::isgamem && !fullScreenAdUp() && vl++ == 0) AfteradsonG();
-}
-
-bool GameManager::fullScreenAdUp() {
-    const engine::AdNetwork* network = engine::AdNetwork::current();
-    return network && network->fullScreenShown();
 }
 
 void GameManager::decideOutcome() {

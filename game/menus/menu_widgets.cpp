@@ -78,10 +78,10 @@ engine::ui::Text* addCoinCounter(GameObject& parent, const std::string& textName
     return engine::ui::addText(*pill, textName, "0", Layout::fill(h * 0.9f, 0, h * 0.3f, 4), style);
 }
 
-Popup addPopup(GameObject& canvas, const std::string& name, const std::string& title, Vec2 size) {
+Popup addPopup(GameObject& canvas, const std::string& name, const std::string& title, Vec2 size, Vec2 centre) {
     Popup p;
     p.root = &engine::ui::addPanel(canvas, name)->gameObject();
-    Image* card = engine::ui::addBox(*p.root, name + "Card", Layout::centred({0, 20}, size), theme::card(), "ui/panel_plain");
+    Image* card = engine::ui::addBox(*p.root, name + "Card", Layout::centred(centre, size), theme::card(), "ui/panel_plain");
     p.card = &card->gameObject();
     addRibbon(*p.card, name + "Ribbon", title, Layout::at({0.5f, 0}, {0, 8}, {std::min(size.x + 80, 620.f), 124}, {0.5f, 0.5f}));
     return p;

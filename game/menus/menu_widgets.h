@@ -61,7 +61,9 @@ struct Popup {
     GameObject* root = nullptr;
     GameObject* card = nullptr;
 };
-Popup addPopup(GameObject& canvas, const std::string& name, const std::string& title, Vec2 size);
+// The card stands `centre` off the middle of the screen (20 below it unless given).
+Popup addPopup(GameObject& canvas, const std::string& name, const std::string& title, Vec2 size,
+               Vec2 centre = {0, 20});
 
 // A ribbon with a title.
 void addRibbon(GameObject& parent, const std::string& name, const std::string& title, const Layout& layout,

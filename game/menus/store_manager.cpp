@@ -45,7 +45,8 @@ void StoreManager::start() {
 void StoreManager::update() {
     PagerFrameStep(pager(), engine::GameTime().deltaTime());
     if (Allcoins) Allcoins->setText(std::to_string(engine::Prefs::GetInt(keys::kCoins, 0)));
-    if (GlobalValue::isstore) {
+    // The reward is seen to, and its pop-up shown, once the video has closed.
+    if (GlobalValue::isstore && !fullScreenAdUp()) {
         const int before = ii++;
         if (before == 0 && shown(Notcoins)) Afterads();
     }

@@ -77,20 +77,25 @@ void buildHomePanel(GameObject& canvas, HomeManager& hm) {
     addPicture(*levelPill, "LastlevelStar", "ui/star_full", Layout::at({0, 0.5f}, {-14, 0}, {80, 80}, {0, 0.5f}));
     addLabel(*levelPill, "LastlevelCaption", "LEVEL", Layout::fill(66, 6, 84, 8), theme::label(26));
     hm.Lastlevel = addLabel(*levelPill, "Lastlevel", "1", Layout::fill(146, 0, 14, 4), theme::label(40));
-    // The top bar, right to left: settings, then the game services and the privacy page.
+    // The top bar, right to left: settings, then the game services and the privacy page,
+    // each with a caption: a shield or a medal alone does not say what it opens.
     const struct {
         const char* name;
         const char* sprite;
+        const char* caption;
         void (HomeManager::*op)();
-    } topBar[] = {{"OnSetting", "ui/btn_settings", &HomeManager::OnSetting},
-                  {"Leaderboard", "ui/btn_leaderboard", &HomeManager::Leaderboard},
-                  {"Achievement", "ui/btn_achievements", &HomeManager::Achievement},
-                  {"OnPrivecy", "ui/btn_privacy", &HomeManager::OnPrivecy}};
-    float right = -28;
+    } topBar[] = {{"OnSetting", "ui/btn_settings", "SETTINGS", &HomeManager::OnSetting},
+                  {"Leaderboard", "ui/btn_leaderboard", "RANKING", &HomeManager::Leaderboard},
+                  {"Achievement", "ui/btn_achievements", "AWARDS", &HomeManager::Achievement},
+                  {"OnPrivecy", "ui/btn_privacy", "PRIVACY", &HomeManager::OnPrivecy}};
+    float right = -30;
     for (const auto& b : topBar) {
         auto op = b.op;
-        addRoundButton(*home, b.name, b.sprite, Layout::at({1, 0}, {right, 18}, {96, 96}), [h, op] { (h.get()->*op)(); });
-        right -= 112;
+        ui::Button* button =
+            addRoundButton(*home, b.name, b.sprite, Layout::at({1, 0}, {right, 10}, {80, 80}), [h, op] { (h.get()->*op)(); });
+        addLabel(button->gameObject(), std::string(b.name) + "Caption", b.caption,
+                 Layout::at({0.5f, 1}, {0, 14}, {100, 26}, {0.5f, 0.5f}), theme::label(19));
+        right -= 106;
     }
 
     engine::TextStyle titleStyle = theme::title(128);
@@ -100,13 +105,19 @@ void buildHomePanel(GameObject& canvas, HomeManager& hm) {
     engine::TextStyle tagline = theme::label(30);
     addLabel(*home, "Tagline", "Aim. Shoot. Smash every bottle!", Layout::centred({0, -78}, {800, 50}), tagline);
 
+    // The chosen ball on show: a picture standing on its shadow, not a framed tile that
+    // reads as a button (it is not one; the store is where the ball is changed).
     GameObject* stand = ui::createUiObject(*home, "ChosenBallStand", Layout::centred({-380, 60}, {210, 210}));
-    stand->addComponent<ui::Image>("ui/store_slot")->setRaycastTarget(false);
-    addPicture(*stand, "ChosenBall", ballArtName(1), Layout::centred({0, -6}, {130, 130}))
+    engine::BoxStyle shadow;
+    shadow.top = shadow.bottom = Color{0.02f, 0.08f, 0.04f, 0.28f};
+    shadow.radius = 14;
+    ui::addBox(*stand, "ChosenBallShadow", Layout::centred({0, 74}, {128, 28}), shadow)->setRaycastTarget(false);
+    addPicture(*stand, "ChosenBall", ballArtName(1), Layout::centred({0, -4}, {150, 150}))
         ->gameObject()
         .addComponent<ChosenBallPicture>();
-    addLabel(*stand, "ChosenBallCaption", "MY BALL", Layout::at({0.5f, 1}, {0, 34}, {220, 50}, {0.5f, 0.5f}),
-             theme::label(34));
+    engine::TextStyle caption = theme::label(28);
+    caption.color = Color::rgb(255, 236, 170);
+    addLabel(*stand, "ChosenBallCaption", "MY BALL", Layout::at({0.5f, 1}, {0, 26}, {220, 40}, {0.5f, 0.5f}), caption);
 
     addWideButton(*home, "OnPlayLast", "PLAY", "green", Layout::centred({0, 20}, {400, 136}),
                   [h] { h->OnPlayLast(); }, 66);
@@ -161,16 +172,21 @@ void buildEntry(GameObject& page, const StoreBall& ball, Vec2 at) {
     selected->setPreserveAspect(false);
     addPicture(selected->gameObject(), "SelectedCheck", "ui/check", Layout::at({1, 0}, {8, -8}, {62, 62}, {1, 0}));
 
-    engine::BoxStyle ring;
-    ring.top = Color::white(0.95f);
-    ring.bottom = Color::rgb(214, 224, 245);
-    ring.radius = 23;
-    ring.outlineWidth = 5;
-    ring.outline = Color::rgb(120, 136, 176);
-    ui::Image* unselected = ui::addBox(*entry, "Unselected", Layout::at({1, 0}, {-12, 12}, {46, 46}, {1, 0}), ring);
+    // The unselected mark sits under the price tag, a little smaller than it: an owned
+    // ball that is not the chosen one shows it ("OWNED"); a ball not owned shows its
+    // price over it. (An empty ring in the corner read as a radio button.)
+    const Layout tagPlace = Layout::at({0.5f, 1}, {0, 18}, {168, 60}, {0.5f, 0.5f});
+    engine::BoxStyle plate;
+    plate.top = Color::rgb(120, 150, 214);
+    plate.bottom = Color::rgb(70, 98, 170);
+    plate.radius = 24;
+    plate.outlineWidth = 4;
+    plate.outline = Color::rgb(36, 52, 104);
+    ui::Image* unselected = ui::addBox(*entry, "Unselected", Layout::at({0.5f, 1}, {0, 18}, {150, 48}, {0.5f, 0.5f}), plate);
     unselected->setRaycastTarget(false);
+    ui::addText(unselected->gameObject(), "UnselectedText", "OWNED", Layout::fill(8, 4, 8, 10), theme::label(28));
 
-    ui::Image* tag = addPicture(*entry, "PriceTag", "ui/price_tag", Layout::at({0.5f, 1}, {0, 18}, {168, 60}, {0.5f, 0.5f}));
+    ui::Image* tag = addPicture(*entry, "PriceTag", "ui/price_tag", tagPlace);
     engine::TextStyle price = theme::label(32);
     ui::addText(tag->gameObject(), "PriceText", std::to_string(ball.price), Layout::fill(54, 4, 14, 10), price);
 
@@ -192,31 +208,33 @@ void buildStorePages(GameObject& card, StoreManager& store, const StoreContent& 
     }
 }
 
-// Hidden from the start, so the store never flashes them in the frame it opens.
+// Hidden from the start, so the store never flashes them in the frame it opens. They
+// stand low enough (at most 360 tall, 64 below the middle) that their ribbon sits clear
+// of the store's own, not stacked under it, and above the banner.
 GameObject* storePopup(GameObject& store, const std::string& name, const std::string& title, Vec2 size) {
-    Popup p = addPopup(store, name, title, size);
+    Popup p = addPopup(store, name, title, size, {0, 64});
     p.root->setActive(false);
     return p.card;
 }
 
 void buildStorePopups(GameObject& root, StoreManager& sm) {
     Handle<StoreManager> h(&sm);
-    GameObject* notCoins = storePopup(root, "Notcoins", "NEED COINS?", {600, 420});
+    GameObject* notCoins = storePopup(root, "Notcoins", "NEED COINS?", {600, 360});
     sm.Notcoins = notCoins->transform().parent();
     addPicture(*notCoins, "NotcoinsCoin", "ui/coin", Layout::centred({-190, -20}, {120, 120}));
     addLabel(*notCoins, "NotcoinsText", "Watch a short video and get 100 coins!", Layout::centred({60, -24}, {340, 150}),
              bodyText(34));
-    addWideButton(*notCoins, "OnWatchads", "WATCH", "green", Layout::centred({0, 118}, {300, 104}),
+    addWideButton(*notCoins, "OnWatchads", "WATCH", "green", Layout::centred({0, 112}, {300, 104}),
                   [h] { h->OnWatchads(); }, 44);
     pressedByBackKey(addRoundButton(*notCoins, "OnCloseadspop", "ui/btn_close",
                                     Layout::at({1, 0}, {-6, 66}, {92, 92}, {0.5f, 0.5f}), [h] { h->OnCloseadspop(); }));
 
-    GameObject* offline = storePopup(root, "Nointernet", "NO INTERNET", {600, 400});
+    GameObject* offline = storePopup(root, "Nointernet", "NO INTERNET", {600, 360});
     sm.Nointernet = offline->transform().parent();
     addLabel(*offline, "NointernetText", "Connect to the internet to watch a video for coins.",
              Layout::centred({0, -20}, {480, 150}), bodyText(34));
     pressedByBackKey(addWideButton(*offline, "OnCloseInternetError", "OK", "orange",
-                                   Layout::centred({0, 114}, {240, 100}), [h] { h->OnCloseInternetError(); }, 44));
+                                   Layout::centred({0, 110}, {240, 100}), [h] { h->OnCloseInternetError(); }, 44));
 
     // Up for 0.7 s with no close of its own: the back key waits until it is gone.
     GameObject* got = storePopup(root, "Getcoin", "YOU GOT", {460, 340});
@@ -274,18 +292,21 @@ void buildGift(GameObject& canvas, HomeManager& hm, DailyRewardController& gift)
                   [g] { g->CollectReward(); }, 44);
     offer.root->setActive(false);
 
-    GameObject* pop = &ui::addPanel(canvas, "coinCanvas")->gameObject();
-    hm.coinCanvas = pop;
+    // The count runs on a card of its own over the offer's, so it reads on its own and
+    // not over the dimmed COLLECT button.
+    Popup count = addPopup(canvas, "coinCanvas", "DAILY GIFT", {520, 450});
+    GameObject* pop = count.card;
+    hm.coinCanvas = count.root;
     engine::BoxStyle glow;
     glow.top = Color::rgb(255, 240, 150, 150);
     glow.bottom = Color::rgb(255, 200, 60, 0);
     glow.radius = 170;
     ui::addBox(*pop, "coinCanvasGlow", Layout::centred({0, -40}, {340, 340}), glow)->setRaycastTarget(false);
     addPicture(*pop, "coinCanvasCoin", "ui/coin", Layout::centred({0, -40}, {220, 220}));
-    engine::TextStyle count = theme::title(96);
-    count.color = Color::rgb(255, 214, 64);
-    gift.countText = addLabel(*pop, "coinCanvasCount", "+0", Layout::centred({0, 140}, {500, 120}), count);
-    pop->setActive(false);
+    engine::TextStyle countText = theme::title(96);
+    countText.color = Color::rgb(255, 214, 64);
+    gift.countText = addLabel(*pop, "coinCanvasCount", "+0", Layout::centred({0, 140}, {500, 120}), countText);
+    count.root->setActive(false);
 }
 
 }  // namespace

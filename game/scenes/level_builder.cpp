@@ -229,6 +229,7 @@ void buildSling(Scene& s, const LevelDef& level) {
     gc->dotsParent = &dots->transform();
     gc->trajectoryPointTemplate = dotTemplate();
     gc->numOfTrajectoryPoints = level.numOfTrajectoryPoints;
+    gc->groundY = kFloorY;
     gc->areTouchSpr = touchSprite;
     if (const engine::ObjectTemplate* t = engine::Resources::Load("Explosion")) gc->explosionTemplate = *t;
     if (const engine::ObjectTemplate* t = engine::Resources::Load("ExplosionEffect")) gc->explosionEffectTemplate = *t;

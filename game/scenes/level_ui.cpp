@@ -42,6 +42,10 @@ constexpr int kLoadingOrder = 30;
 // card's lower edge by this much.
 constexpr float kPlayButtonBelow = 52;
 
+// The continue offers, the get-coins offer and the coins-received notice share one card
+// size, so each covers the one before it whole.
+constexpr Vec2 kOfferSize{560, 440};
+
 constexpr Color kGold = Color::rgb(255, 214, 64);
 constexpr Color kRed = Color::rgb(214, 44, 60);
 constexpr Color kGreen = Color::rgb(40, 150, 40);
@@ -180,8 +184,8 @@ std::string fullTime(int seconds) {
 
 // --- the parts ------------------------------------------------------------------------------
 
-// Top left: pause, balls left, bottles left. Top right: the countdown in timed levels,
-// the level number in untimed ones.
+// Top left: pause, balls left, bottles left. Top right: the level number, and the
+// countdown beside it in timed levels.
 void buildHud(GameObject& canvas, GameManager* gm, timer* clock, const LevelDef& level) {
     GameObject* hud = engine::ui::createUiObject(canvas, "Hud", Layout::fill());
     // Back pauses a level in play; a panel over the level (info, clear, failure) covers
@@ -211,6 +215,15 @@ void buildHud(GameObject& canvas, GameManager* gm, timer* clock, const LevelDef&
     untimed->addComponent<Image>("ui/counter_pill")->setRaycastTarget(false);
     words(*untimed, "TimerObjLevel", "LEVEL " + std::to_string(level.number), Layout::fill(12, 0, 12, 6), theme::title(34));
     gm->TimerObj = untimed;
+
+    // A timed level shows its number too, beside the countdown (the controller hides
+    // "TimerObj" there and leaves this one alone).
+    if (level.istimerlevel) {
+        GameObject* number = engine::ui::createUiObject(*hud, "TimedLevelNo", Layout::at({1, 0}, {-230, 32}, {200, 60}));
+        number->addComponent<Image>("ui/counter_pill")->setRaycastTarget(false);
+        words(*number, "TimedLevelNoText", "LEVEL " + std::to_string(level.number), Layout::fill(12, 0, 12, 6),
+              theme::title(34));
+    }
 }
 
 void buildInfo(GameObject& canvas, GameManager* gm, const LevelDef& level) {
@@ -308,7 +321,7 @@ void buildFailure(GameObject& canvas, GameManager* gm) {
 // button that declines.
 void buildOffer(GameObject& canvas, GameManager* gm, bool forTime) {
     const std::string name = forTime ? "LevelContinueTime" : "LevelContinue";
-    PopUp p = popUp(canvas, name, {560, 440}, forTime ? "LevelcontinuesTimeTxt" : "LevelcontinuesBallTxt", "");
+    PopUp p = popUp(canvas, name, kOfferSize, forTime ? "LevelcontinuesTimeTxt" : "LevelcontinuesBallTxt", "");
     (forTime ? gm->LevelContinueTime : gm->LevelContinue) = p.panel;
     (forTime ? gm->LevelcontinuesTimeTxt : gm->LevelcontinuesBallTxt) = p.title;
     closeButton(p, "Onclose", gm, &GameManager::Onclose);
@@ -333,7 +346,7 @@ void buildOffer(GameObject& canvas, GameManager* gm, bool forTime) {
 }
 
 void buildCoinOffer(GameObject& canvas, GameManager* gm) {
-    PopUp p = popUp(canvas, "Getcoinspop", {560, 440}, "GetcoinsTitle", "FREE COINS");
+    PopUp p = popUp(canvas, "Getcoinspop", kOfferSize, "GetcoinsTitle", "FREE COINS");
     gm->Getcoinspop = p.panel;
     closeButton(p, "OnCloseadspop", gm, &GameManager::OnCloseadspop);
     words(*p.card, "GetcoinsText", "Not enough coins.\nWatch a video and get", Layout::at({0.5f, 0}, {0, 84}, {470, 96}),
@@ -348,17 +361,16 @@ void buildCoinOffer(GameObject& canvas, GameManager* gm) {
 }
 
 // Shown 0.7 s over the offer it came back to: a full dimmer, so no tap reaches the
-// offer before the notice has gone.
+// offer before the notice has gone, and a card of the offer's size in the offer's
+// place, so none of the offer's words show through the notice.
 void buildCoinsReceived(GameObject& canvas, GameManager* gm) {
-    engine::ui::Panel* dimmer = engine::ui::addPanel(canvas, "Aftergetcoins");
-    GameObject& panel = dimmer->gameObject();
-    panel.setActive(false);
-    gm->Aftergetcoins = &panel;
-    picture(panel, "AftergetcoinsCoin", "ui/coin", Layout::centred({0, -60}, {180, 180}));
-    engine::TextStyle amount = theme::title(90);
+    PopUp p = popUp(canvas, "Aftergetcoins", kOfferSize, "AftergetcoinsTitle", "YOU GOT");
+    gm->Aftergetcoins = p.panel;
+    picture(*p.card, "AftergetcoinsCoin", "ui/coin", Layout::centred({0, -50}, {160, 160}));
+    engine::TextStyle amount = theme::title(84);
     amount.color = kGold;
-    words(panel, "AftergetcoinsAmount", "+100", Layout::centred({0, 80}, {400, 110}), amount);
-    words(panel, "AftergetcoinsText", "COINS ADDED!", Layout::centred({0, 160}, {600, 70}), theme::title(48));
+    words(*p.card, "AftergetcoinsAmount", "+100", Layout::centred({0, 80}, {400, 100}), amount);
+    words(*p.card, "AftergetcoinsText", "COINS ADDED!", Layout::centred({0, 160}, {500, 64}), cardText(44));
 }
 
 void buildNoInternet(GameObject& canvas, GameManager* gm) {
@@ -438,8 +450,21 @@ void buildHelp(engine::Scene& scene, GameManager* gm) {
     // Where the info panel's play button is, so a player who taps on through the
     // pages finds the next thing to tap under the same finger.
     const Vec2 pageCentre = cardCentre(470, kPlayButtonBelow);
-    bigButton(help, "OnHelp", "green", "NEXT", "ui/icon_next", Layout::centred({0, pageCentre.y + 235}, {300, 104}), gm,
-              &GameManager::OnHelp);
+    GameObject* next = bigButton(help, "OnHelp", "green", "NEXT", "ui/icon_next",
+                                 Layout::centred({0, pageCentre.y + 235}, {300, 104}), gm, &GameManager::OnHelp);
+    // On the last page the same button closes the help, which leaves the info panel and
+    // its PLAY button under the finger: it says so instead of promising a next page.
+    // (Its click handler runs after OnHelp has shown the page.)
+    // bigButton's children: the icon, then the label.
+    auto* icon = next->transform().child(0)->getComponent<Image>();
+    auto* label = next->transform().child(1)->getComponent<Text>();
+    GameObject* lastPage = pages->transform().child(static_cast<int>(content.size()) - 1);
+    next->getComponent<engine::ui::Button>()->addListener(
+        [label = engine::Handle<Text>(label), icon = engine::Handle<Image>(icon), lastPage = engine::Handle<GameObject>(lastPage)] {
+            if (!lastPage || !lastPage->activeSelf()) return;
+            if (label) label->setText("GOT IT");
+            if (icon) icon->setSprite("ui/icon_play");
+        });
     help.setActive(false);
     scene.createObject("OnceS")->addComponent<OnceS>()->Help = &help;
 }

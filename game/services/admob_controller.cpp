@@ -24,6 +24,11 @@ void AdmobController::start() {
     RequestRewardBasedVideo(*video, s);
 }
 
+bool fullScreenAdUp() {
+    const engine::AdNetwork* network = engine::AdNetwork::current();
+    return network && network->fullScreenShown();
+}
+
 void AdmobController::ShowRewardBasedVideo() {
     if (rewardBasedVideo && rewardBasedVideo->isLoaded()) {
         rewardBasedVideo->show();

@@ -17,6 +17,12 @@
 
 namespace game {
 
+// A video or interstitial covers the screen. The network reports a video's reward while
+// the video is still up; on a phone the game stands still behind a full-screen ad, here
+// it runs on, so the reward's notice waits for the close: otherwise it would come and
+// go behind the video, unseen.
+bool fullScreenAdUp();
+
 class AdmobController : public engine::Component {
 public:
     engine::RewardedVideo* rewardBasedVideo = nullptr;  // fetched when the controller starts

@@ -36,13 +36,23 @@ void GameController::start() {
         trajectoryPoints.insert(trajectoryPoints.begin() + i, sprite);
     }
 
-    // 4. The first dots after the ball's own four shrink towards it. A parent with fewer
-    // than six children simply has fewer dots to shrink.
+    // 4. The dots shrink along the path: children 2 to 5 step down to 0.06, and from
+    // there the rest of the line keeps shrinking evenly to half of that at its last dot,
+    // so no dot is ever larger than the one before it (the later ones used to jump back
+    // to the template's size). A parent with fewer than six children simply has fewer
+    // dots to shrink.
     if (dotsParent) {
         constexpr float kScales[] = {0.13f, 0.11f, 0.08f, 0.06f};
         for (int k = 0; k < 4; ++k)
             if (engine::GameObject* child = dotsParent->child(2 + k))
                 child->transform().setLocalScale({kScales[k], kScales[k], 0});
+        const int last = dotsParent->childCount() - 1;
+        for (int j = 6; j <= last; ++j) {
+            engine::Transform& dot = dotsParent->child(j)->transform();
+            const float taper = kScales[3] * (1 - 0.5f * static_cast<float>(j - 5) / static_cast<float>(last - 5));
+            const float scale = std::min(dot.localScale().x, taper);
+            dot.setLocalScale({scale, scale, 0});
+        }
     }
 
     // 5. The kit's enemies.
@@ -62,6 +72,13 @@ void GameController::SetTrajectoryPoints(Vec3 start, Vec3 velocity) {
         const float g3 = engine::Physics2D::gravity3D().length();
         const float x = speed * t * std::cos(angle) + start.x;
         const float y = speed * t * std::sin(angle) - 0.5f * g2 * t * t + start.y;
+        // The line ends at the ground: the path only falls below it once it is coming
+        // down, so every later dot is below it too.
+        if (y < groundY) {
+            for (int k = i; k < numOfTrajectoryPoints && k < static_cast<int>(trajectoryPoints.size()); ++k)
+                if (engine::SpriteRenderer* dot = trajectoryPoints[static_cast<size_t>(k)]) dot->setEnabled(false);
+            return;
+        }
         if (engine::SpriteRenderer* dot = trajectoryPoints[static_cast<size_t>(i)]) {
             dot->transform().setPosition({x, y, 2});
             dot->setEnabled(true);

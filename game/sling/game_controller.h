@@ -7,6 +7,7 @@
 //
 // The dots are made once at start-up and from then on only moved, turned, shown and
 // hidden: laying out the path every frame of a pull allocates nothing.
+#include <limits>
 #include <vector>
 
 #include "engine/core/routine.h"
@@ -38,6 +39,9 @@ public:
     engine::SpriteRenderer* areTouchSpr = nullptr;          // its width sets RadiusPull
     engine::ObjectTemplate explosionTemplate;
     engine::ObjectTemplate explosionEffectTemplate;
+    // World y of the ground: the dotted line ends where it would go below it. Set by the
+    // level builder; without a ground every dot shows.
+    float groundY = -std::numeric_limits<float>::infinity();
 
     // How far the ball may be pulled from its rest point, and half the side of the
     // square in which a press grabs it.

@@ -12,6 +12,8 @@
 #include "engine/core/log.h"
 #include "engine/platform/prefs.h"
 #include "engine/render/sprite.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 #include "game/audio/sound_m.h"
 #include "game/common/global_value.h"
 #include "game/common/pref_keys.h"
@@ -81,6 +83,26 @@ inline int effectPlays(engine::Scene& scene, const std::string& clip) {
         if (auto* s = child->getComponent<engine::AudioSource>(); s && s->clip && s->clip->name() == clip)
             ++n;
     return n;
+}
+
+// A notice shown over something else hides it whole: at the centre and near every
+// corner of `under` on screen, the topmost thing a tap would meet is `cover` or lies
+// inside it. (A notice that is only a dimmer with words on it fails: the dimmer lets
+// what lies under it show through.) The first point that is not covered, or none.
+inline std::string uncoveredPoint(const engine::Scene& scene, const engine::GameObject& under,
+                                  const engine::GameObject& cover) {
+    const engine::Rect r = engine::ui::screenRectOf(under);
+    constexpr float kIn = 6;
+    const engine::Vec2 points[] = {{r.x + r.w / 2, r.y + r.h / 2}, {r.x + kIn, r.y + kIn}, {r.x + r.w - kIn, r.y + kIn},
+                                   {r.x + kIn, r.y + r.h - kIn}, {r.x + r.w - kIn, r.y + r.h - kIn}};
+    for (engine::Vec2 p : points) {
+        const engine::GameObject* top = engine::ui::UiSystem::topmostTargetAt(scene, p);
+        const engine::GameObject* o = top;
+        while (o && o != &cover) o = o->transform().parent();
+        if (!o)
+            return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ") shows " + (top ? top->name() : "nothing");
+    }
+    return {};
 }
 
 }  // namespace game::testing

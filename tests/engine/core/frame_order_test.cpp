@@ -36,6 +36,17 @@ public:
     }
 };
 
+// A subsystem that marks every frame drawn, and which objects it would draw.
+class DrawMarker : public Subsystem {
+public:
+    explicit DrawMarker(Journal& j) : j_(j) {}
+    void render(Engine& e) override { j_.add("draw@" + std::to_string(e.time().frameCount)); }
+    void sceneSwitching(Engine& e) override { j_.add("draw-outgoing@" + std::to_string(e.time().frameCount)); }
+
+private:
+    Journal& j_;
+};
+
 struct EngineTest : ::testing::Test {
     void SetUp() override { LogBook::setEcho(false); }
     Engine engine;
@@ -55,6 +66,27 @@ TEST_F(EngineTest, LoadedSceneCreatesEverythingBeforeAnyFirstFrame) {
     std::vector<std::string> got;
     for (auto& l : j.lines)
         if (l.find("fixed") == std::string::npos) got.push_back(l);
+    EXPECT_EQ(got, expected);
+}
+
+// The first picture of a scene is drawn after its first-frame hooks: the frame that
+// switched to it draws nothing of it (its objects exist, but none has started), and the
+// outgoing scene is drawn one last time before it goes, for the picture on screen.
+TEST_F(EngineTest, ASceneIsFirstDrawnAfterItsFirstFrameHooks) {
+    engine.addSubsystem(std::make_unique<DrawMarker>(j));
+    engine.scenes().add("first", [this](Scene& s) { s.createObject("a")->addComponent<Recorder>(j, "a"); });
+    engine.scenes().add("second", [this](Scene& s) { s.createObject("b")->addComponent<Recorder>(j, "b"); });
+    engine.loadSceneNow(0);
+    EXPECT_EQ(j.indexOf("draw@0"), -1);
+    engine.runFrames(2);
+    engine.loadScene(1);
+    engine.runFrames(2);  // switches at the end of frame 3
+    std::vector<std::string> got;
+    for (auto& l : j.lines)
+        if (l.find("fixed") == std::string::npos && l.find("update") == std::string::npos) got.push_back(l);
+    const std::vector<std::string> expected = {
+        "a:awake@0", "a:enable@0", "a:start@1", "draw@1", "draw@2",
+        "draw-outgoing@3", "a:disable@3", "a:destroy@3", "b:awake@3", "b:enable@3", "b:start@4", "draw@4"};
     EXPECT_EQ(got, expected);
 }
 

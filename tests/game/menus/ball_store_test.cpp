@@ -1,6 +1,8 @@
 // The ball store on the home screen: ownership, choosing, buying, the coin shortfall
 // panels and the video reward latch. The sample store sells ball 2 for 150, balls 3 and
 // 4 for 120 each and ball 5 for 400; ball 1 is free and always owned.
+#include "engine/sdk/ad_network.h"
+#include "game/services/install_services.h"
 #include "tests/game/menus/menus_rig.h"
 
 namespace game::testing {
@@ -222,6 +224,87 @@ TEST_F(BallStore, StoreSeesNoRewardWhileItIsClosed) {
     run(5);
     EXPECT_EQ(store(), nullptr) << "the store's object is hidden";
     EXPECT_TRUE(GlobalValue::isstore);
+}
+
+// After a choice every other entry shows its unselected mark: on a ball not owned it
+// lies under the price tag, so the price is what shows; on an owned ball it says so.
+TEST_F(BallStore, AnUnownedBallShowsItsPriceNotAMark) {
+    Prefs::SetInt(keys::kCoins, 150);
+    openStore();
+    ASSERT_TRUE(tap("2"));  // bought and chosen
+    ASSERT_TRUE(tap("1"));  // chosen again
+    for (int ball : {3, 4}) {
+        ASSERT_TRUE(unselectedMark(ball)) << ball;
+        ASSERT_TRUE(priceTag(ball)) << ball;
+        engine::GameObject* mark = entry(ball)->transform().child(1);
+        engine::GameObject* tag = entry(ball)->transform().child(2);
+        const engine::Rect m = engine::ui::screenRectOf(*mark), t = engine::ui::screenRectOf(*tag);
+        EXPECT_TRUE(t.contains({m.x, m.y}) && t.contains({m.x + m.w, m.y + m.h})) << ball << ": under its price tag";
+    }
+    ASSERT_TRUE(unselectedMark(2));
+    EXPECT_FALSE(priceTag(2));
+    engine::GameObject* says = entry(2)->transform().child(1)->transform().child(0);
+    ASSERT_NE(says, nullptr) << "the mark of an owned ball has words";
+    EXPECT_EQ(says->getComponent<engine::ui::Text>()->text(), "OWNED");
+}
+
+// The store's own pop-ups stand clear of the store's ribbon, each with its ribbon on
+// its own card, and above the banner.
+TEST_F(BallStore, PopUpsStandClearOfTheStoreRibbonAndTheBanner) {
+    openStore();
+    const engine::Rect store = engine::ui::screenRectOf(*object("StoreRibbon"));
+    for (const char* name : {"Notcoins", "Nointernet", "Getcoin"}) {
+        object(name)->setActive(true);
+        const engine::Rect ribbon = engine::ui::screenRectOf(*object(std::string(name) + "Ribbon"));
+        const engine::Rect card = engine::ui::screenRectOf(*object(std::string(name) + "Card"));
+        EXPECT_GE(ribbon.y, store.y + store.h) << name << ": its ribbon under the store's";
+        EXPECT_LE(card.y + card.h, 720 - 100) << name << ": behind the banner";
+        object(name)->setActive(false);
+    }
+}
+
+// The whole road through the simulated network. The network reports the reward while
+// the video is still on screen: the store pays, and shows its coin pop-up, once the
+// player is back from the video, where the pop-up can be seen.
+class BallStoreVideo : public BallStore {
+protected:
+    void SetUp() override {
+        BallStore::SetUp();
+        network = &engine_.addSubsystem(std::make_unique<engine::AdNetwork>(engine_));
+        ServicesConfig c;
+        c.bannerId = "test/banner";
+        c.interstitialId = "test/interstitial";
+        c.rewardedVideoId = "test/rewarded";
+        c.testDeviceId = "00112233445566778899AABBCCDDEEFF";
+        installServices(engine_, c);
+    }
+    engine::AdNetwork* network = nullptr;
+};
+
+TEST_F(BallStoreVideo, TheRewardIsShownAfterTheVideoCloses) {
+    openStore();
+    run(60);  // the video has loaded
+    secondPage();
+    ASSERT_TRUE(tap("5"));
+    ASSERT_TRUE(tap("OnWatchads"));
+    run(2);
+    ASSERT_TRUE(network->fullScreenShown());
+    run(static_cast<int>(engine::AdNetwork::kVideoSeconds * 60) + 2);
+    ASSERT_TRUE(GlobalValue::isstore) << "the reward is in";
+    run(60);
+    EXPECT_EQ(coins(), 0);
+    EXPECT_FALSE(shown("Getcoin")) << "not behind the video";
+    EXPECT_TRUE(shown("Notcoins"));
+    network->closeFullScreen();
+    run(1);  // the close is delivered at the next frame's start
+    EXPECT_EQ(coins(), 100);
+    EXPECT_TRUE(shown("Getcoin"));
+    EXPECT_FALSE(shown("Notcoins"));
+    run(41);
+    EXPECT_TRUE(shown("Getcoin")) << "0.7 s in front of the player";
+    run(1);
+    EXPECT_FALSE(shown("Getcoin"));
+    EXPECT_FALSE(GlobalValue::isstore);
 }
 
 }  // namespace

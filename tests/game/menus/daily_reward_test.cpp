@@ -70,6 +70,20 @@ TEST_F(DailyGift, CollectingCountsUpThenPaysStoresTheNextTimeAndClosesThePanels)
     EXPECT_EQ(gift()->TimeUntilReward(), kSixHours);
 }
 
+// The count runs on a card of its own that hides the offer under it, so the "+N" is
+// not read over the dimmed COLLECT button.
+TEST_F(DailyGift, TheCountHidesTheOfferUnderIt) {
+    open(0);
+    ASSERT_TRUE(tap("CollectReward"));
+    run(40);
+    ASSERT_TRUE(shown("coinCanvas"));
+    ASSERT_TRUE(shown("CollectRewerds"));
+    engine::GameObject* card = object("coinCanvasCard");
+    ASSERT_NE(card, nullptr) << "the count has a card of its own";
+    EXPECT_EQ(uncoveredPoint(engine_.scene(), *object("CollectRewerdsCard"), *card), "");
+    EXPECT_EQ(uncoveredPoint(engine_.scene(), *object("CollectReward"), *card), "");
+}
+
 TEST_F(DailyGift, StoredTextIsTheNegativeNineteenDigitUtcInstant) {
     open(0);
     collectAndFinish();

@@ -177,6 +177,29 @@ TEST_F(HomeScreen, SoundSwitchOffLetsItsOwnTapPlayOut) {
     EXPECT_EQ(plays("tap"), before + 1) << "nothing new while off";
 }
 
+// The four round buttons of the top bar say what they open; the chosen ball on show is
+// a picture, not something that looks like a button.
+TEST_F(HomeScreen, TopBarButtonsAreCaptionedAndMyBallIsAPicture) {
+    open(0);
+    const std::pair<const char*, const char*> captions[] = {
+        {"OnSetting", "SETTINGS"}, {"Leaderboard", "RANKING"}, {"Achievement", "AWARDS"}, {"OnPrivecy", "PRIVACY"}};
+    float lastRight = 0;
+    for (const auto& [button, caption] : captions) {
+        engine::GameObject* shown = object(std::string(button) + "Caption");
+        ASSERT_NE(shown, nullptr) << button << " has a caption";
+        EXPECT_EQ(text(std::string(button) + "Caption"), caption) << button;
+        const engine::Rect r = engine::ui::screenRectOf(*shown);
+        if (lastRight > 0) {
+            EXPECT_LE(r.x + r.w, lastRight) << button << ": clear of its neighbour";
+        }
+        lastRight = r.x;
+        EXPECT_LE(r.y + r.h, engine::ui::screenRectOf(*object("Title")).y + 30) << button << ": above the title";
+    }
+    engine::GameObject* stand = object("ChosenBallStand");
+    EXPECT_EQ(stand->getComponent<engine::ui::Button>(), nullptr);
+    EXPECT_EQ(stand->getComponent<engine::ui::Image>(), nullptr) << "no tile behind the ball";
+}
+
 TEST_F(HomeScreen, SettingsAndStoreOpenOverTheHomePanel) {
     giftNotDue();
     open(0);

@@ -17,10 +17,12 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/common/global_value.h"
 #include "game/level/game_manager.h"
 #include "game/objects/once_s.h"
 #include "game/scenes/game_content.h"
+#include "tests/game/game_rig.h"
 
 namespace game {
 namespace {
@@ -62,6 +64,55 @@ class LevelUiTest : public ::testing::Test {
     LevelDef level_;
     GameManager* gm = nullptr;
 };
+
+// The coins-received notice comes back over the offer it returns to: it hides the
+// offer's card whole, words and all, while it is up.
+TEST_F(LevelUiTest, TheCoinsNoticeHidesTheOfferUnderIt) {
+    build(3, /*timed=*/true);
+    engine::GameObject* notice = engine_.scene().findIncludingInactive("AftergetcoinsCard");
+    ASSERT_NE(notice, nullptr) << "the notice has a card of its own";
+    for (const GameManager::Panel& offer : {gm->LevelContinue, gm->LevelContinueTime}) {
+        for (const GameManager::Panel& p : panels()) setShown(p, false);
+        setShown(offer, true);
+        setShown(gm->Aftergetcoins, true);
+        engine::GameObject* card = engine_.scene().find(offer->name() + "Card");
+        ASSERT_NE(card, nullptr) << offer->name();
+        EXPECT_EQ(testing::uncoveredPoint(engine_.scene(), *card, *notice), "") << offer->name();
+    }
+}
+
+// The help's button reads NEXT while there is a next page, and on the last page says
+// that it closes the help, where the info panel's PLAY waits under the same finger.
+TEST_F(LevelUiTest, TheHelpsLastPageSaysItsButtonCloses) {
+    build(1);
+    engine::GameObject* help = engine_.scene().findIncludingInactive("Help");
+    help->setActive(true);
+    auto* button = engine_.scene().find("OnHelp")->getComponent<engine::ui::Button>();
+    auto label = [this] { return engine_.scene().find("OnHelpText")->getComponent<engine::ui::Text>()->text(); };
+    EXPECT_EQ(label(), "NEXT");
+    button->click();
+    EXPECT_EQ(label(), "NEXT") << "page 2 of 4";
+    button->click();
+    EXPECT_EQ(label(), "NEXT") << "page 3 of 4";
+    button->click();
+    EXPECT_EQ(label(), "GOT IT") << "the last page";
+    button->click();
+    EXPECT_FALSE(help->activeSelf()) << "closed";
+}
+
+// Timed levels show their number in the HUD as untimed ones do, beside the countdown,
+// on a piece the controller does not hide.
+TEST_F(LevelUiTest, TimedLevelsShowTheirNumberInTheHud) {
+    build(7, /*timed=*/true);
+    engine::GameObject* number = engine_.scene().find("TimedLevelNoText");
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->getComponent<engine::ui::Text>()->text(), "LEVEL 7");
+    for (const GameManager::Panel& hidden : {gm->TimerObj, gm->infoTimerOBJ})
+        EXPECT_NE(hidden.get(), number->transform().parent()) << "not a piece the controller hides";
+    const engine::Rect level = engine::ui::screenRectOf(*number->transform().parent());
+    const engine::Rect clock = engine::ui::screenRectOf(*gm->TimerTxt);
+    EXPECT_LE(level.x + level.w, clock.x) << "beside the countdown, not over it";
+}
 
 TEST_F(LevelUiTest, EveryPanelIsMadeHiddenAndNamedAfterItsField) {
     build(5);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "engine/physics/physics2d.h"
 #include "game/sling/map.h"
@@ -30,11 +31,19 @@ TEST_F(GameControllerTest, StartUpMakesHiddenDotsUnderTheParentAndSetsThePullRad
         int child;
         Vec3 scale;
     };
+    // Dots 2 to 5 shrink towards the sixth's 0.06; from there the line keeps shrinking
+    // evenly to half of that at the last dot, never back to the template's size.
     const Case cases[] = {{0, {0.2f, 0.2f, 0}},   {1, {0.2f, 0.2f, 0}},   {2, {0.13f, 0.13f, 0}},
                           {3, {0.11f, 0.11f, 0}}, {4, {0.08f, 0.08f, 0}}, {5, {0.06f, 0.06f, 0}},
-                          {6, {0.2f, 0.2f, 0}},   {29, {0.2f, 0.2f, 0}}};
-    for (const Case& c : cases)
-        EXPECT_EQ(parent->child(c.child)->transform().localScale(), c.scale) << "child " << c.child;
+                          {17, {0.045f, 0.045f, 0}}, {29, {0.03f, 0.03f, 0}}};
+    for (const Case& c : cases) {
+        const Vec3 got = parent->child(c.child)->transform().localScale();
+        EXPECT_NEAR(got.x, c.scale.x, 1e-6f) << "child " << c.child;
+        EXPECT_NEAR(got.y, c.scale.y, 1e-6f) << "child " << c.child;
+    }
+    for (int i = 1; i < 30; ++i)
+        EXPECT_LE(parent->child(i)->transform().localScale().x, parent->child(i - 1)->transform().localScale().x)
+            << "dot " << i << " is drawn no larger than the one before it";
     EXPECT_FLOAT_EQ(gc->RadiusPull(), 1.5f) << "3.6 m touch area: 3.6 * 0.5 - 0.3";
     EXPECT_EQ(gc->EnemyAmount(), 0);
     EXPECT_FLOAT_EQ(gc->GetMaxPositionOfCamera(), 0);
@@ -89,6 +98,25 @@ TEST_F(GameControllerTest, ThirtyDotsReachTwoPointNineThreeSeconds) {
                     std::atan2(v.y - g * c.t, v.x) * 57.29578f, 1e-3f)
             << "dot " << c.dot;
     }
+}
+
+// The line ends at the ground: a dot that would stand below it is not shown, nor any
+// after it. Without a ground (the default) every dot shows.
+TEST_F(GameControllerTest, TheDotsEndAtTheGround) {
+    start();
+    gc->groundY = -0.9f;
+    const Vec3 p{-6, 1, 0}, v{8, 6, 0};
+    gc->SetTrajectoryPoints(p, v);
+    // y(t) = 1 + 6t - 4.905t^2 falls below -0.9 between t = 1.43 (dot 14, y -0.45) and
+    // t = 1.53 (dot 15, y -1.30).
+    for (int i = 0; i < 30; ++i)
+        EXPECT_EQ(gc->trajectoryPoints[static_cast<size_t>(i)]->enabled(), i < 15) << "dot " << i;
+    // Aimed higher, more of the line is shown; all of it again without the ground.
+    gc->SetTrajectoryPoints(p, {8, 9, 0});
+    EXPECT_TRUE(gc->trajectoryPoints[15]->enabled());
+    gc->groundY = -std::numeric_limits<float>::infinity();
+    gc->SetTrajectoryPoints(p, v);
+    for (int i = 0; i < 30; ++i) EXPECT_TRUE(gc->trajectoryPoints[static_cast<size_t>(i)]->enabled()) << i;
 }
 
 TEST_F(GameControllerTest, DotsFollowBothGravitySettings) {
