@@ -121,6 +121,10 @@ void pebbles(Painter& p, const std::vector<Pebble>& stones, Color shadow) {
         }
 }
 
+void paintInOrder(std::vector<ArtSprite>& out, std::initializer_list<Painting> paintings) {
+    for (Painting paint : paintings) out.push_back(paint());
+}
+
 ArtSprite backdropSprite(int world, const Painter& p) {
     ArtSprite s = uiSprite(worldScenery(world).backdrop, p);
     s.size = {1280, 720};

@@ -4,6 +4,7 @@
 // a quarter of the pixels, and the far distance is soft anyway); ground tiles are
 // 256 px wide and repeat side by side; props are painted at kPropPixelsPerMetre.
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,10 @@ struct Pebble {
     uint32_t tone;
 };
 void pebbles(Painter& p, const std::vector<Pebble>& stones, Color shadow);
+
+// Paints one sprite after the other into `out`.
+using Painting = ArtSprite (*)();
+void paintInOrder(std::vector<ArtSprite>& out, std::initializer_list<Painting> paintings);
 
 // The sprites, named after the world's scenery table.
 ArtSprite backdropSprite(int world, const Painter& p);

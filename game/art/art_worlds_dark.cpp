@@ -429,45 +429,16 @@ ArtSprite volcanoObsidian() {
     return propSprite(8, 2, p);
 }
 
-void paintForest(std::vector<ArtSprite>& out) {
-    out.push_back(forestBackdrop());
-    out.push_back(forestGround());
-    out.push_back(forestFern());
-    out.push_back(forestMushrooms());
-    out.push_back(forestReeds());
-}
-
-void paintCity(std::vector<ArtSprite>& out) {
-    out.push_back(cityBackdrop());
-    out.push_back(cityGround());
-    out.push_back(cityLamp());
-    out.push_back(cityHydrant());
-    out.push_back(cityCone());
-}
-
-void paintCaves(std::vector<ArtSprite>& out) {
-    out.push_back(cavesBackdrop());
-    out.push_back(cavesGround());
-    out.push_back(cavesStalagmite());
-    out.push_back(cavesCrystals());
-    out.push_back(cavesGlowcaps());
-}
-
-void paintVolcano(std::vector<ArtSprite>& out) {
-    out.push_back(volcanoBackdrop());
-    out.push_back(volcanoGround());
-    out.push_back(volcanoDeadTree());
-    out.push_back(volcanoVent());
-    out.push_back(volcanoObsidian());
-}
-
 }  // namespace
 
 void paintDimWorlds(std::vector<ArtSprite>& out) {
-    paintForest(out);
-    paintCity(out);
-    paintCaves(out);
-    paintVolcano(out);
+    // Each world in turn: backdrop, ground, props.
+    paintInOrder(out, {
+        forestBackdrop, forestGround, forestFern, forestMushrooms, forestReeds,
+        cityBackdrop, cityGround, cityLamp, cityHydrant, cityCone,
+        cavesBackdrop, cavesGround, cavesStalagmite, cavesCrystals, cavesGlowcaps,
+        volcanoBackdrop, volcanoGround, volcanoDeadTree, volcanoVent, volcanoObsidian,
+    });
 }
 
 }  // namespace game::artparts

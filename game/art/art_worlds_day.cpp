@@ -438,45 +438,16 @@ ArtSprite snowBush() {
     return propSprite(4, 2, p);
 }
 
-void paintMeadow(std::vector<ArtSprite>& out) {
-    out.push_back(meadowBackdrop());
-    out.push_back(meadowGround());
-    out.push_back(meadowBush());
-    out.push_back(meadowFlowers());
-    out.push_back(meadowTree());
-}
-
-void paintBeach(std::vector<ArtSprite>& out) {
-    out.push_back(beachBackdrop());
-    out.push_back(beachGround());
-    out.push_back(beachPalm());
-    out.push_back(beachUmbrella());
-    out.push_back(beachGrass());
-}
-
-void paintDesert(std::vector<ArtSprite>& out) {
-    out.push_back(desertBackdrop());
-    out.push_back(desertGround());
-    out.push_back(desertCactus());
-    out.push_back(desertBarrel());
-    out.push_back(desertAgave());
-}
-
-void paintSnow(std::vector<ArtSprite>& out) {
-    out.push_back(snowBackdrop());
-    out.push_back(snowGround());
-    out.push_back(snowPine());
-    out.push_back(snowSmallPine());
-    out.push_back(snowBush());
-}
-
 }  // namespace
 
 void paintDaylightWorlds(std::vector<ArtSprite>& out) {
-    paintMeadow(out);
-    paintBeach(out);
-    paintDesert(out);
-    paintSnow(out);
+    // Each world in turn: backdrop, ground, props.
+    paintInOrder(out, {
+        meadowBackdrop, meadowGround, meadowBush, meadowFlowers, meadowTree,
+        beachBackdrop, beachGround, beachPalm, beachUmbrella, beachGrass,
+        desertBackdrop, desertGround, desertCactus, desertBarrel, desertAgave,
+        snowBackdrop, snowGround, snowPine, snowSmallPine, snowBush,
+    });
 }
 
 }  // namespace game::artparts
