@@ -28,7 +28,8 @@ float hash01(uint32_t i, uint32_t seed);
 
 // A silhouette across the canvas: the outline y = base + height(x), filled down to the
 // bottom edge.
-std::vector<Vec2> ridge(float w, float h, float base, const std::function<float(float)>& height, float step = 4);
+std::vector<Vec2> ridge(float w, float h, float base, const std::function<float(float)>& height,
+                        float step = 4);
 // Height of a ridge at x, for things that stand on it.
 inline float on(float base, const std::function<float(float)>& height, float x) { return base + height(x); }
 
@@ -36,7 +37,8 @@ inline float on(float base, const std::function<float(float)>& height, float x) 
 void cloud(Painter& p, Vec2 c, float s, Color top, Color belly, Color shadow);
 // Points of light over `area`, brighter the larger; with `twinkle` the brightest few
 // get a soft halo.
-void starField(Painter& p, Rect area, int count, uint32_t seed, Color c, float maxRadius, bool twinkle = true);
+void starField(Painter& p, Rect area, int count, uint32_t seed, Color c, float maxRadius,
+               bool twinkle = true);
 // The whole canvas in a vertical gradient that reaches its last stop at `bottom`.
 void sky(Painter& p, std::vector<engine::GradientStop> stops, float bottom = kSkyH);
 // A disc with a soft halo: sun or moon.
