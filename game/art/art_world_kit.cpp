@@ -27,7 +27,8 @@ void cloud(Painter& p, Vec2 c, float s, Color top, Color belly, Color shadow) {
     struct Puff {
         float x, y, r;
     };
-    const Puff puffs[] = {{0, -4, 20}, {-23, 4, 14}, {24, 4, 15}, {-11, -12, 14}, {12, -13, 17}, {-35, 10, 9}, {37, 10, 9}};
+    const Puff puffs[] = {{0, -4, 20},   {-23, 4, 14}, {24, 4, 15}, {-11, -12, 14},
+                          {12, -13, 17}, {-35, 10, 9}, {37, 10, 9}};
     Mask m;
     for (const Puff& q : puffs) m.unite(engine::circle(c + Vec2{q.x, q.y} * s, q.r * s));
     m.intersect(engine::roundRect({c.x - 100 * s, c.y - 100 * s, 200 * s, 118 * s}, 0));
@@ -43,7 +44,8 @@ void starField(Painter& p, Rect area, int count, uint32_t seed, Color c, float m
         float k = hash01(u * 3 + 2, seed);
         float r = maxRadius * (0.35f + 0.65f * k * k);
         p.fill(engine::circle(at, r, 1), withAlpha(c, c.a * (0.45f + 0.55f * k)));
-        if (twinkle && k > 0.9f) p.fill(engine::circle(at, r * 3.5f, r * 3.5f), withAlpha(c, 0.18f * c.a), 1, engine::Blend::Add);
+        if (twinkle && k > 0.9f)
+            p.fill(engine::circle(at, r * 3.5f, r * 3.5f), withAlpha(c, 0.18f * c.a), 1, engine::Blend::Add);
     }
 }
 
@@ -85,7 +87,8 @@ void strata(Painter& p, const std::vector<float>& depths, Color c, float width) 
 
 void surfaceLip(Painter& p, const Mask& top, Color c, float width) {
     std::vector<Vec2> lip;
-    for (float x = -2; x <= kGroundW + 2; x += 2) lip.push_back({x, kGroundSurface + 1 + tileWave(x, 2, 1.2f, 0)});
+    for (float x = -2; x <= kGroundW + 2; x += 2)
+        lip.push_back({x, kGroundSurface + 1 + tileWave(x, 2, 1.2f, 0)});
     p.fill(engine::stroke(lip, width).intersect(top), c);
 }
 
@@ -97,7 +100,8 @@ float tileWave(float x, float a, float b, float phase) {
 GroundLayers groundLayers(float topThickness, float roughness) {
     constexpr float kW = kGroundW, kH = kGroundH;
     std::vector<Vec2> body;
-    for (float x = 0; x <= kW; x += 2) body.push_back({x, kGroundSurface + topThickness * 0.75f + tileWave(x, 2.5f, 1.5f, 1)});
+    for (float x = 0; x <= kW; x += 2)
+        body.push_back({x, kGroundSurface + topThickness * 0.75f + tileWave(x, 2.5f, 1.5f, 1)});
     body.push_back({kW, kH});
     body.push_back({0, kH});
     std::vector<Vec2> top;
@@ -105,7 +109,8 @@ GroundLayers groundLayers(float topThickness, float roughness) {
         top.push_back({x, kGroundSurface - 2 + tileWave(x, 2, 1.2f, 0) -
                               roughness * 4 * std::pow(std::abs(std::sin(kTau * x / kW * 16)), 6.f)});
     for (float x = kW; x >= 0; x -= 2)
-        top.push_back({x, kGroundSurface + topThickness + tileWave(x, 4, 2.5f, 2) + 3 * std::sin(kTau * x / kW * 12)});
+        top.push_back(
+            {x, kGroundSurface + topThickness + tileWave(x, 4, 2.5f, 2) + 3 * std::sin(kTau * x / kW * 12)});
     return {engine::polygon(body), engine::polygon(top)};
 }
 
@@ -115,10 +120,15 @@ void pebbles(Painter& p, const std::vector<Pebble>& stones, Color shadow) {
             Vec2 c{q.x + shift, q.y};
             p.fill(engine::ellipse(c + Vec2{0, 2}, q.rx, q.ry), shadow);
             p.fill(engine::ellipse(c, q.rx, q.ry),
-                   Paint::linear({0, c.y - q.ry}, {0, c.y + q.ry}, hex(q.tone), engine::shade(hex(q.tone), 0.75f)));
+                   Paint::linear({0, c.y - q.ry}, {0, c.y + q.ry}, hex(q.tone),
+                                 engine::shade(hex(q.tone), 0.75f)));
             p.fill(engine::ellipse(c + Vec2{-q.rx * 0.3f, -q.ry * 0.35f}, q.rx * 0.35f, q.ry * 0.3f, 0, 2),
                    Color::white(0.3f));
         }
+}
+
+void paintInOrder(std::vector<ArtSprite>& out, std::initializer_list<Painting> paintings) {
+    for (Painting paint : paintings) out.push_back(paint());
 }
 
 ArtSprite backdropSprite(int world, const Painter& p) {

@@ -4,6 +4,7 @@
 // a quarter of the pixels, and the far distance is soft anyway); ground tiles are
 // 256 px wide and repeat side by side; props are painted at kPropPixelsPerMetre.
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,8 @@ float hash01(uint32_t i, uint32_t seed);
 
 // A silhouette across the canvas: the outline y = base + height(x), filled down to the
 // bottom edge.
-std::vector<Vec2> ridge(float w, float h, float base, const std::function<float(float)>& height, float step = 4);
+std::vector<Vec2> ridge(float w, float h, float base, const std::function<float(float)>& height,
+                        float step = 4);
 // Height of a ridge at x, for things that stand on it.
 inline float on(float base, const std::function<float(float)>& height, float x) { return base + height(x); }
 
@@ -35,7 +37,8 @@ inline float on(float base, const std::function<float(float)>& height, float x) 
 void cloud(Painter& p, Vec2 c, float s, Color top, Color belly, Color shadow);
 // Points of light over `area`, brighter the larger; with `twinkle` the brightest few
 // get a soft halo.
-void starField(Painter& p, Rect area, int count, uint32_t seed, Color c, float maxRadius, bool twinkle = true);
+void starField(Painter& p, Rect area, int count, uint32_t seed, Color c, float maxRadius,
+               bool twinkle = true);
 // The whole canvas in a vertical gradient that reaches its last stop at `bottom`.
 void sky(Painter& p, std::vector<engine::GradientStop> stops, float bottom = kSkyH);
 // A disc with a soft halo: sun or moon.
@@ -61,6 +64,10 @@ struct Pebble {
     uint32_t tone;
 };
 void pebbles(Painter& p, const std::vector<Pebble>& stones, Color shadow);
+
+// Paints one sprite after the other into `out`.
+using Painting = ArtSprite (*)();
+void paintInOrder(std::vector<ArtSprite>& out, std::initializer_list<Painting> paintings);
 
 // The sprites, named after the world's scenery table.
 ArtSprite backdropSprite(int world, const Painter& p);

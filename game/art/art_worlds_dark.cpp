@@ -52,13 +52,15 @@ ArtSprite forestBackdrop() {
         cloud(p, c, 0.7f, hex(0xffb4a0, 0.55f), hex(0x9a6aa0, 0.55f), hex(0x3a2a5a, 0.1f));
     p.fill(polygon(treeLine(238, 38, 18, 5)), hex(0x9a6a9a));
     haze(p, 200, 250, hex(0xffb890, 0.35f));
-    p.fill(polygon(treeLine(268, 52, 24, 6)), Paint::linear({0, 210}, {0, 300}, hex(0x6a4a80), hex(0x5a3f70)));
+    p.fill(polygon(treeLine(268, 52, 24, 6)),
+           Paint::linear({0, 210}, {0, 300}, hex(0x6a4a80), hex(0x5a3f70)));
     // Trunks between the nearest trees.
     for (int i = 0; i < 9; ++i) {
         float x = 30 + 72 * static_cast<float>(i) + 20 * hash01(static_cast<uint32_t>(i), 7);
         p.fill(roundRect({x, 280, 6, 50}, 2), hex(0x4a3462));
     }
-    p.fill(polygon(treeLine(312, 46, 34, 8)), Paint::linear({0, 260}, {0, 360}, hex(0x4f3a66), hex(0x3f2f58)));
+    p.fill(polygon(treeLine(312, 46, 34, 8)),
+           Paint::linear({0, 260}, {0, 360}, hex(0x4f3a66), hex(0x3f2f58)));
     glowDots(p, {0, 230, float(kSkyW), 110}, 22, 9, hex(0xfff08a, 0.9f), 1.4f);
     return backdropSprite(5, p);
 }
@@ -68,7 +70,11 @@ ArtSprite forestGround() {
     GroundLayers g = groundLayers(22, 1);
     p.fill(g.body, Paint::linear({0, 30}, {0, kGroundH}, hex(0x7a5a5a), hex(0x4a3440)));
     strata(p, {78, 118}, hex(0x2a1a2a, 0.25f));
-    pebbles(p, {{30, 70, 8, 5, 0x9a8a9a}, {110, 104, 10, 6, 0x8a7088}, {200, 80, 7, 4, 0xa890a0}, {230, 132, 9, 6, 0x8a7088}},
+    pebbles(p,
+            {{30, 70, 8, 5, 0x9a8a9a},
+             {110, 104, 10, 6, 0x8a7088},
+             {200, 80, 7, 4, 0xa890a0},
+             {230, 132, 9, 6, 0x8a7088}},
             hex(0x1a1020, 0.35f));
     p.dropShadow(g.top, {0, 4}, 2.5f, hex(0x1a1020, 0.45f));
     p.fill(g.top, Paint::linear({0, 8}, {0, 42}, hex(0x8ab85a), hex(0x4a7a44)));
@@ -101,10 +107,14 @@ ArtSprite forestMushrooms() {
         float x, h, r;
     };
     for (const Cap& c : {Cap{36, 44, 20}, Cap{70, 64, 26}, Cap{96, 30, 13}}) {
-        p.fill(roundRect({c.x - c.r * 0.28f, 84 - c.h, c.r * 0.56f, c.h}, c.r * 0.2f), Paint::linear({c.x - 8, 0}, {c.x + 8, 0}, hex(0xfff4e0), hex(0xd8c8b0)));
-        Mask cap = ellipse({c.x, 84 - c.h}, c.r, c.r * 0.62f).intersect(roundRect({c.x - c.r, 84 - c.h - c.r, 2 * c.r, c.r + 3}, 0));
-        p.fill(cap, Paint::radial({c.x - c.r * 0.3f, 84 - c.h - c.r * 0.4f}, c.r * 1.4f, hex(0xffd070), hex(0xe0702a)));
-        for (float dx : {-0.45f, 0.1f, 0.5f}) p.fill(circle({c.x + dx * c.r, 84 - c.h - c.r * 0.3f}, c.r * 0.1f), hex(0xfff4d0));
+        p.fill(roundRect({c.x - c.r * 0.28f, 84 - c.h, c.r * 0.56f, c.h}, c.r * 0.2f),
+               Paint::linear({c.x - 8, 0}, {c.x + 8, 0}, hex(0xfff4e0), hex(0xd8c8b0)));
+        Mask cap = ellipse({c.x, 84 - c.h}, c.r, c.r * 0.62f)
+                       .intersect(roundRect({c.x - c.r, 84 - c.h - c.r, 2 * c.r, c.r + 3}, 0));
+        p.fill(cap, Paint::radial({c.x - c.r * 0.3f, 84 - c.h - c.r * 0.4f}, c.r * 1.4f, hex(0xffd070),
+                                  hex(0xe0702a)));
+        for (float dx : {-0.45f, 0.1f, 0.5f})
+            p.fill(circle({c.x + dx * c.r, 84 - c.h - c.r * 0.3f}, c.r * 0.1f), hex(0xfff4d0));
     }
     outlineAll(p, 1.6f, hex(0x4a2a1a));
     p.glow(p.alpha(), 6, hex(0xffb040, 0.45f));
@@ -115,10 +125,13 @@ ArtSprite forestReeds() {
     Painter p(90, 150);
     for (int i = 0; i < 7; ++i) {
         const auto u = static_cast<uint32_t>(i);
-        float x = 14 + 10 * static_cast<float>(i), lean = -12 + 24 * hash01(u, 81), h = 80 + 60 * hash01(u, 82);
+        float x = 14 + 10 * static_cast<float>(i), lean = -12 + 24 * hash01(u, 81),
+              h = 80 + 60 * hash01(u, 82);
         std::vector<Vec2> stalk = engine::quadCurve({x, 150}, {x, 150 - h * 0.6f}, {x + lean, 150 - h}, 10);
         p.fill(polygon(taperedBand(stalk, 3.5f, 1)), hex(0x6a7a4a));
-        if (i % 2 == 0) p.fill(capsule(stalk.back() + Vec2{0, 6}, stalk.back() + Vec2{lean * 0.1f, 22}, 4), hex(0x7a4a2a));
+        if (i % 2 == 0)
+            p.fill(capsule(stalk.back() + Vec2{0, 6}, stalk.back() + Vec2{lean * 0.1f, 22}, 4),
+                   hex(0x7a4a2a));
     }
     outlineAll(p, 1.3f, hex(0x2a2a1a));
     glowDots(p, {0, 0, 90, 80}, 4, 83, hex(0xfff08a), 2);
@@ -127,8 +140,8 @@ ArtSprite forestReeds() {
 
 // --- World 6: night city. A navy sky, lit windows, the street's lamps.
 
-void skyline(Painter& p, float base, float minH, float maxH, float minW, float maxW, uint32_t seed, Color wall,
-             Color window, float lit) {
+void skyline(Painter& p, float base, float minH, float maxH, float minW, float maxW, uint32_t seed,
+             Color wall, Color window, float lit) {
     float x = -10;
     for (uint32_t i = 0; x < kSkyW; ++i) {
         float w = minW + (maxW - minW) * hash01(i, seed), h = minH + (maxH - minH) * hash01(i + 100, seed);
@@ -155,7 +168,8 @@ ArtSprite cityBackdrop() {
     haze(p, 190, 262, hex(0xc890c0, 0.3f));
     skyline(p, 300, 30, 90, 30, 60, 12, hex(0x2e3266), hex(0xffd87a, 0.9f), 0.35f);
     // A bridge's lamps along the bottom.
-    p.fill(roundRect({0, 300, float(kSkyW), 60}, 0), Paint::linear({0, 300}, {0, 360}, hex(0x2a2c5a), hex(0x1f2248)));
+    p.fill(roundRect({0, 300, float(kSkyW), 60}, 0),
+           Paint::linear({0, 300}, {0, 360}, hex(0x2a2c5a), hex(0x1f2248)));
     for (float x = 12; x < kSkyW; x += 46) {
         p.fill(circle({x, 306}, 8, 8), hex(0xffd27a, 0.3f), 1, engine::Blend::Add);
         p.fill(circle({x, 306}, 1.8f), hex(0xfff0c0));
@@ -173,8 +187,10 @@ ArtSprite cityGround() {
     p.fill(roundRect({20, 84, 90, 7}, 2), hex(0xf0e0a0, 0.8f));
     p.fill(roundRect({148, 84, 90, 7}, 2), hex(0xf0e0a0, 0.8f));
     p.fill(roundRect({0, kGroundSurface + 13, float(kGroundW), 4}, 0), hex(0x101018, 0.5f));
-    p.fill(kerb, Paint::linear({0, kGroundSurface - 3}, {0, kGroundSurface + 13}, hex(0xb8b8cc), hex(0x7a7a90)));
-    for (float x = 0; x < kGroundW; x += 64) p.fill(roundRect({x, kGroundSurface - 3, 2, 16}, 0), hex(0x4a4a5a, 0.7f));
+    p.fill(kerb,
+           Paint::linear({0, kGroundSurface - 3}, {0, kGroundSurface + 13}, hex(0xb8b8cc), hex(0x7a7a90)));
+    for (float x = 0; x < kGroundW; x += 64)
+        p.fill(roundRect({x, kGroundSurface - 3, 2, 16}, 0), hex(0x4a4a5a, 0.7f));
     p.fill(roundRect({0, kGroundSurface - 3, float(kGroundW), 2.5f}, 0), Color::white(0.5f));
     return groundSprite(6, p);
 }
@@ -232,14 +248,18 @@ ArtSprite cavesBackdrop() {
     // Daylight falling in from an opening in the roof: nested beams, each fainter and wider.
     for (float k : {1.f, 0.6f, 0.3f}) {
         const float spread = 60 * (1 - k);
-        p.fill(polygon(std::vector<Vec2>{{262 - spread * 0.3f, 0}, {318 + spread * 0.3f, 0}, {410 + spread, 360}, {250 - spread, 360}}),
+        p.fill(polygon(std::vector<Vec2>{{262 - spread * 0.3f, 0},
+                                         {318 + spread * 0.3f, 0},
+                                         {410 + spread, 360},
+                                         {250 - spread, 360}}),
                hex(0xd8f0ff, 0.09f), 1, engine::Blend::Add);
     }
     p.fill(ellipse({290, 0}, 46, 16), hex(0xeaf8ff, 0.8f));
     // Far rock columns.
     for (float x : {70.f, 190.f, 470.f, 590.f}) {
         float w = 26 + 14 * hash01(static_cast<uint32_t>(x), 113);
-        p.fill(polygon(std::vector<Vec2>{{x - w * 0.35f, 0}, {x + w * 0.35f, 0}, {x + w * 0.5f, 360}, {x - w * 0.5f, 360}}),
+        p.fill(polygon(std::vector<Vec2>{
+                   {x - w * 0.35f, 0}, {x + w * 0.35f, 0}, {x + w * 0.5f, 360}, {x - w * 0.5f, 360}}),
                hex(0x6a5670, 0.55f));
     }
     // Miners' lanterns on two columns: warm light against the cold rock.
@@ -271,8 +291,9 @@ ArtSprite cavesBackdrop() {
         Vec2 at;
         uint32_t glow, core;
     };
-    for (const Cluster& k : {Cluster{{160, 292}, 0x6ff2e8, 0x9ffcf4}, Cluster{{470, 296}, 0xd88aff, 0xf0c8ff},
-                             Cluster{{580, 290}, 0x6ff2e8, 0x9ffcf4}, Cluster{{300, 300}, 0xd88aff, 0xf0c8ff}}) {
+    for (const Cluster& k :
+         {Cluster{{160, 292}, 0x6ff2e8, 0x9ffcf4}, Cluster{{470, 296}, 0xd88aff, 0xf0c8ff},
+          Cluster{{580, 290}, 0x6ff2e8, 0x9ffcf4}, Cluster{{300, 300}, 0xd88aff, 0xf0c8ff}}) {
         for (float a : {-25.f, 0.f, 20.f}) {
             Vec2 tip = k.at + engine::rotate({0, -18}, -a);
             Mask crystal = polygon(std::vector<Vec2>{k.at + Vec2{-3, 0}, tip, k.at + Vec2{3, 0}});
@@ -289,7 +310,11 @@ ArtSprite cavesGround() {
     p.fill(g.body, Paint::linear({0, 30}, {0, kGroundH}, hex(0x6a5466), hex(0x3a2e40)));
     p.grain(g.body, 0.18f, 3, 121);
     strata(p, {70, 110}, hex(0x1a1424, 0.3f));
-    pebbles(p, {{40, 76, 9, 6, 0x8a7890}, {120, 110, 11, 6, 0x7a6880}, {200, 70, 7, 5, 0x9a88a0}, {90, 140, 8, 5, 0x8a7890}},
+    pebbles(p,
+            {{40, 76, 9, 6, 0x8a7890},
+             {120, 110, 11, 6, 0x7a6880},
+             {200, 70, 7, 5, 0x9a88a0},
+             {90, 140, 8, 5, 0x8a7890}},
             hex(0x100a18, 0.4f));
     p.dropShadow(g.top, {0, 3}, 2, hex(0x100a18, 0.45f));
     p.fill(g.top, Paint::linear({0, 8}, {0, 36}, hex(0xa8909a), hex(0x7a6478)));
@@ -300,7 +325,8 @@ ArtSprite cavesGround() {
 
 ArtSprite cavesStalagmite() {
     Painter p(90, 170);
-    Mask m = polygon(std::vector<Vec2>{{10, 170}, {30, 90}, {42, 20}, {48, 4}, {54, 30}, {66, 100}, {84, 170}});
+    Mask m =
+        polygon(std::vector<Vec2>{{10, 170}, {30, 90}, {42, 20}, {48, 4}, {54, 30}, {66, 100}, {84, 170}});
     // In the tones of the cave's own rock, so it reads as the cave and not as a stone of
     // the level.
     p.fill(m, Paint::linear({10, 0}, {84, 0}, hex(0x76607a), hex(0x4a3a52)));
@@ -315,12 +341,16 @@ ArtSprite cavesCrystals() {
     struct Shard {
         float x, a, h;
     };
-    for (const Shard& s : {Shard{40, -28, 60}, Shard{56, -4, 86}, Shard{72, 22, 58}, Shard{30, -50, 36}, Shard{86, 45, 34}}) {
+    for (const Shard& s :
+         {Shard{40, -28, 60}, Shard{56, -4, 86}, Shard{72, 22, 58}, Shard{30, -50, 36}, Shard{86, 45, 34}}) {
         Vec2 base{s.x, 100}, tip = base + engine::rotate({0, -s.h}, -s.a);
         Vec2 side = engine::rotate({7, 0}, -s.a);
-        Mask m = polygon(std::vector<Vec2>{base - side, tip - side * 0.4f, tip + Vec2{0, -4}, tip + side * 0.4f, base + side});
+        Mask m = polygon(std::vector<Vec2>{base - side, tip - side * 0.4f, tip + Vec2{0, -4},
+                                           tip + side * 0.4f, base + side});
         p.fill(m, Paint::linear(base - side, base + side, hex(0xb8f4ff), hex(0x3aa0d8)));
-        p.fill(polygon(std::vector<Vec2>{base - side * 0.2f, tip + Vec2{0, -4}, base + side * 0.3f}).intersect(m), Color::white(0.35f));
+        p.fill(polygon(std::vector<Vec2>{base - side * 0.2f, tip + Vec2{0, -4}, base + side * 0.3f})
+                   .intersect(m),
+               Color::white(0.35f));
     }
     outlineAll(p, 1.4f, hex(0x1a3a5a));
     p.glow(p.alpha(), 6, hex(0x6fdcff, 0.5f));
@@ -357,8 +387,9 @@ ArtSprite volcanoBackdrop() {
     std::vector<Vec2> cone{{170, 300}, {330, 140}, {392, 140}, {560, 300}};
     Mask mountain = polygon(cone);
     p.fill(mountain, Paint::linear({0, 140}, {0, 300}, hex(0x5a3e4a), hex(0x3f2c3c)));
-    p.fill(polygon(std::vector<Vec2>{{362, 140}, {392, 140}, {560, 300}, {430, 300}}).intersect(mountain), hex(0x2a1a2a, 0.35f));
-    p.glow(ellipse({361, 140}, 32, 6), 10, hex(0xffa040, 0.8f), engine::Blend::Add);
+    p.fill(polygon(std::vector<Vec2>{{362, 140}, {392, 140}, {560, 300}, {430, 300}}).intersect(mountain),
+           hex(0x2a1a2a, 0.35f));
+    p.glow(ellipse({361, 140}, 32, 6), 10, hex(0xffa040, 0.55f), engine::Blend::Add);
     p.fill(ellipse({361, 141}, 30, 5), hex(0xffd070));
     for (const auto& run : {std::vector<Vec2>{{352, 142}, {340, 180}, {326, 214}, {300, 262}},
                             std::vector<Vec2>{{372, 142}, {386, 186}, {404, 230}}}) {
@@ -367,7 +398,8 @@ ArtSprite volcanoBackdrop() {
     }
     haze(p, 220, 300, hex(0xe89a7a, 0.35f));
     auto hills = [](float x) { return 14 * std::sin(x / 75 + 0.8f) + 6 * std::sin(x / 26 + 2); };
-    p.fill(polygon(ridge(kSkyW, kSkyH, 296, hills)), Paint::linear({0, 280}, {0, 360}, hex(0x4a3440), hex(0x33242f)));
+    p.fill(polygon(ridge(kSkyW, kSkyH, 296, hills)),
+           Paint::linear({0, 280}, {0, 360}, hex(0x4a3440), hex(0x33242f)));
     // Embers about the plume, above where the pieces usually stand.
     glowDots(p, {300, 30, 220, 100}, 14, 151, hex(0xffb060, 0.9f), 1.1f);
     return backdropSprite(8, p);
@@ -378,7 +410,8 @@ ArtSprite volcanoGround() {
     GroundLayers g = groundLayers(18, 0.5f);
     p.fill(g.body, Paint::linear({0, 30}, {0, kGroundH}, hex(0x4a3a44), hex(0x251c26)));
     p.grain(g.body, 0.2f, 3, 161);
-    const std::vector<Vec2> cracks[] = {{{20, 60}, {36, 78}, {30, 100}, {44, 124}}, {{130, 52}, {120, 80}, {136, 104}},
+    const std::vector<Vec2> cracks[] = {{{20, 60}, {36, 78}, {30, 100}, {44, 124}},
+                                        {{130, 52}, {120, 80}, {136, 104}},
                                         {{200, 90}, {214, 112}, {206, 140}}};
     for (const auto& c : cracks) {
         p.glow(stroke(c, 2.5f), 3, hex(0xff7a2a, 0.7f), engine::Blend::Add);
@@ -395,8 +428,11 @@ ArtSprite volcanoDeadTree() {
     Painter p(150, 200);
     const Vec2 trunk[] = {{70, 200}, {72, 140}, {66, 90}, {74, 40}};
     p.fill(stroke(trunk, 14), hex(0x3a2a30));
-    const std::vector<Vec2> branches[] = {{{70, 120}, {40, 92}, {22, 86}}, {{68, 96}, {104, 66}, {124, 62}},
-                                          {{72, 60}, {52, 30}, {48, 14}}, {{74, 50}, {96, 26}}, {{40, 92}, {30, 66}}};
+    const std::vector<Vec2> branches[] = {{{70, 120}, {40, 92}, {22, 86}},
+                                          {{68, 96}, {104, 66}, {124, 62}},
+                                          {{72, 60}, {52, 30}, {48, 14}},
+                                          {{74, 50}, {96, 26}},
+                                          {{40, 92}, {30, 66}}};
     for (const auto& b : branches) p.fill(stroke(b, 6), hex(0x3a2a30));
     p.fill(p.alpha(), Paint::linear({50, 0}, {100, 0}, hex(0x6a5058), hex(0x2f2228)));
     outlineAll(p, 1.6f, hex(0x140a10));
@@ -419,55 +455,28 @@ ArtSprite volcanoVent() {
 
 ArtSprite volcanoObsidian() {
     Painter p(100, 80);
-    for (const auto& s : {std::vector<Vec2>{{10, 80}, {26, 30}, {40, 80}}, std::vector<Vec2>{{30, 80}, {52, 8}, {70, 80}},
-                          std::vector<Vec2>{{60, 80}, {78, 40}, {92, 80}}}) {
+    for (const auto& s :
+         {std::vector<Vec2>{{10, 80}, {26, 30}, {40, 80}}, std::vector<Vec2>{{30, 80}, {52, 8}, {70, 80}},
+          std::vector<Vec2>{{60, 80}, {78, 40}, {92, 80}}}) {
         Mask m = polygon(s);
         p.fill(m, Paint::linear(s[0], s[2], hex(0x4a3a5a), hex(0x1f1828)));
-        p.fill(polygon(std::vector<Vec2>{s[0] + Vec2{6, 0}, s[1], (s[0] + s[2]) * 0.5f}).intersect(m), hex(0xb8a0d0, 0.35f));
+        p.fill(polygon(std::vector<Vec2>{s[0] + Vec2{6, 0}, s[1], (s[0] + s[2]) * 0.5f}).intersect(m),
+               hex(0xb8a0d0, 0.35f));
     }
     outlineAll(p, 1.4f, hex(0x0f0a14));
     return propSprite(8, 2, p);
 }
 
-void paintForest(std::vector<ArtSprite>& out) {
-    out.push_back(forestBackdrop());
-    out.push_back(forestGround());
-    out.push_back(forestFern());
-    out.push_back(forestMushrooms());
-    out.push_back(forestReeds());
-}
-
-void paintCity(std::vector<ArtSprite>& out) {
-    out.push_back(cityBackdrop());
-    out.push_back(cityGround());
-    out.push_back(cityLamp());
-    out.push_back(cityHydrant());
-    out.push_back(cityCone());
-}
-
-void paintCaves(std::vector<ArtSprite>& out) {
-    out.push_back(cavesBackdrop());
-    out.push_back(cavesGround());
-    out.push_back(cavesStalagmite());
-    out.push_back(cavesCrystals());
-    out.push_back(cavesGlowcaps());
-}
-
-void paintVolcano(std::vector<ArtSprite>& out) {
-    out.push_back(volcanoBackdrop());
-    out.push_back(volcanoGround());
-    out.push_back(volcanoDeadTree());
-    out.push_back(volcanoVent());
-    out.push_back(volcanoObsidian());
-}
-
 }  // namespace
 
 void paintDimWorlds(std::vector<ArtSprite>& out) {
-    paintForest(out);
-    paintCity(out);
-    paintCaves(out);
-    paintVolcano(out);
+    // Each world in turn: backdrop, ground, props.
+    paintInOrder(out, {
+                          forestBackdrop,  forestGround,  forestFern,      forestMushrooms, forestReeds,
+                          cityBackdrop,    cityGround,    cityLamp,        cityHydrant,     cityCone,
+                          cavesBackdrop,   cavesGround,   cavesStalagmite, cavesCrystals,   cavesGlowcaps,
+                          volcanoBackdrop, volcanoGround, volcanoDeadTree, volcanoVent,     volcanoObsidian,
+                      });
 }
 
 }  // namespace game::artparts

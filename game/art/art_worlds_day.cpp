@@ -26,7 +26,8 @@ Mask crown(Vec2 c, float r, uint32_t seed, int balls = 7) {
         const auto u = static_cast<uint32_t>(i);
         float a = kTau * (static_cast<float>(i) + hash01(u, seed) * 0.5f) / static_cast<float>(balls);
         float d = r * (0.35f + 0.25f * hash01(u + 40, seed));
-        m.unite(circle(c + Vec2{std::cos(a) * d, std::sin(a) * d * 0.8f}, r * (0.38f + 0.12f * hash01(u + 80, seed))));
+        m.unite(circle(c + Vec2{std::cos(a) * d, std::sin(a) * d * 0.8f},
+                       r * (0.38f + 0.12f * hash01(u + 80, seed))));
     }
     return m;
 }
@@ -35,7 +36,8 @@ void paintCrown(Painter& p, const Mask& m, Vec2 c, float r, Color light, Color d
     p.fill(m.dilated(2), outlineOf(dark));
     p.fill(m, Paint::linear(c + Vec2{-r * 0.4f, -r}, c + Vec2{r * 0.3f, r}, light, dark));
     p.grain(m, 0.18f, 3, 17);
-    p.fill(ellipse(c + Vec2{-r * 0.3f, -r * 0.45f}, r * 0.35f, r * 0.2f, -20, r * 0.2f).intersect(m), Color::white(0.22f));
+    p.fill(ellipse(c + Vec2{-r * 0.3f, -r * 0.45f}, r * 0.35f, r * 0.2f, -20, r * 0.2f).intersect(m),
+           Color::white(0.22f));
 }
 
 // --- World 1: meadow.
@@ -43,7 +45,9 @@ void paintCrown(Painter& p, const Mask& m, Vec2 c, float r, Color light, Color d
 // Tree on the middle hills: a trunk and a round crown, s = 1 is 24 px tall.
 void hillTree(Painter& p, float x, float y, float s) {
     p.fill(roundRect({x - 1.5f * s, y - 8 * s, 3 * s, 11 * s}, 1), hex(0x6b4423));
-    Mask c = circle({x, y - 15 * s}, 8.5f * s).unite(circle({x - 5 * s, y - 10 * s}, 6 * s)).unite(circle({x + 5 * s, y - 10 * s}, 6 * s));
+    Mask c = circle({x, y - 15 * s}, 8.5f * s)
+                 .unite(circle({x - 5 * s, y - 10 * s}, 6 * s))
+                 .unite(circle({x + 5 * s, y - 10 * s}, 6 * s));
     p.fill(c, Paint::linear({0, y - 24 * s}, {0, y - 4 * s}, hex(0x5fc04e), hex(0x2f8a3a)));
     p.fill(circle({x - 3 * s, y - 18 * s}, 3 * s, 2.5f * s), Color::white(0.25f));
 }
@@ -56,11 +60,13 @@ ArtSprite meadowBackdrop() {
         Vec2 at;
         float s, a;
     };
-    for (const Puff& c : {Puff{{125, 70}, 1.1f, 0.95f}, Puff{{350, 45}, 0.75f, 0.85f}, Puff{{450, 125}, 0.6f, 0.7f},
-                          Puff{{60, 165}, 0.55f, 0.65f}, Puff{{260, 150}, 0.45f, 0.55f}})
+    for (const Puff& c :
+         {Puff{{125, 70}, 1.1f, 0.95f}, Puff{{350, 45}, 0.75f, 0.85f}, Puff{{450, 125}, 0.6f, 0.7f},
+          Puff{{60, 165}, 0.55f, 0.65f}, Puff{{260, 150}, 0.45f, 0.55f}})
         cloud(p, c.at, c.s, Color::white(c.a), hex(0xd3e8fa, c.a), hex(0x3a78b8, 0.18f * c.a));
     auto far = [](float x) { return 23 * std::sin(x / 85 + 0.6f) + 11 * std::sin(x / 31.5f + 2); };
-    p.fill(polygon(ridge(kSkyW, kSkyH, 215, far)), Paint::linear({0, 180}, {0, 320}, hex(0xa8dcd0), hex(0x86c9b8)));
+    p.fill(polygon(ridge(kSkyW, kSkyH, 215, far)),
+           Paint::linear({0, 180}, {0, 320}, hex(0xa8dcd0), hex(0x86c9b8)));
     auto mid = [](float x) { return 20 * std::sin(x / 105 + 2.2f) + 8 * std::sin(x / 45 + 0.4f); };
     Mask midHills = polygon(ridge(kSkyW, kSkyH, 260, mid));
     p.fill(midHills.shifted(0, -3), hex(0x2d6a4a, 0.15f));
@@ -81,8 +87,14 @@ ArtSprite meadowGround() {
     p.fill(g.body, Paint::linear({0, 30}, {0, kGroundH}, hex(0xc88a52), hex(0x7d4b27)));
     strata(p, {78, 118}, hex(0x6b3d1f, 0.25f));
     pebbles(p,
-            {{30, 64, 9, 6, 0xe0b27c}, {96, 98, 12, 7, 0xa8713f}, {170, 70, 7, 5, 0xe8c08c}, {220, 130, 11, 7, 0xa8713f},
-             {60, 140, 8, 5, 0xe0b27c}, {140, 136, 6, 4, 0xd9a878}, {250, 90, 8, 5, 0xe0b27c}, {120, 60, 5, 3.5f, 0x8e5a30}},
+            {{30, 64, 9, 6, 0xe0b27c},
+             {96, 98, 12, 7, 0xa8713f},
+             {170, 70, 7, 5, 0xe8c08c},
+             {220, 130, 11, 7, 0xa8713f},
+             {60, 140, 8, 5, 0xe0b27c},
+             {140, 136, 6, 4, 0xd9a878},
+             {250, 90, 8, 5, 0xe0b27c},
+             {120, 60, 5, 3.5f, 0x8e5a30}},
             hex(0x5a3318, 0.35f));
     p.dropShadow(g.top, {0, 4}, 2.5f, hex(0x3a220c, 0.45f));
     p.fill(g.top, Paint::linear({0, 8}, {0, 46}, hex(0x9be85a), hex(0x4aa92f)));
@@ -116,7 +128,8 @@ ArtSprite meadowFlowers() {
         const Color petal = hex(petals[i % 4]);
         for (int k = 0; k < 6; ++k) {
             float a = kTau * static_cast<float>(k) / 6;
-            p.fill(ellipse({x + 6 * std::cos(a), top + 6 * std::sin(a)}, 4.5f, 3, static_cast<float>(k) * 60), petal);
+            p.fill(ellipse({x + 6 * std::cos(a), top + 6 * std::sin(a)}, 4.5f, 3, static_cast<float>(k) * 60),
+                   petal);
         }
         p.fill(circle({x, top}, 3.2f), hex(0xf0a020));
     }
@@ -145,8 +158,9 @@ ArtSprite beachBackdrop() {
     for (Vec2 c : {Vec2{300, 58}, Vec2{520, 96}, Vec2{420, 30}})
         cloud(p, c, 0.55f, Color::white(0.8f), hex(0xd9f0fa, 0.8f), hex(0x3a88b8, 0.12f));
     // Sea: deep at the horizon, turquoise towards the shore, with sun glints.
-    p.fill(roundRect({0, 205, float(kSkyW), 155}, 0),
-           Paint::linear({0, 205}, {0, 290}, {{0, hex(0x1f7fb8)}, {0.5f, hex(0x2fb3c9)}, {1, hex(0x6fe0d6)}}));
+    p.fill(
+        roundRect({0, 205, float(kSkyW), 155}, 0),
+        Paint::linear({0, 205}, {0, 290}, {{0, hex(0x1f7fb8)}, {0.5f, hex(0x2fb3c9)}, {1, hex(0x6fe0d6)}}));
     for (int i = 0; i < 40; ++i) {
         const auto u = static_cast<uint32_t>(i);
         float y = 210 + 70 * hash01(u, 21), x = kSkyW * hash01(u, 22), w = 6 + 14 * hash01(u, 23);
@@ -172,7 +186,8 @@ ArtSprite beachBackdrop() {
     for (float x : {40.f, 150.f, 330.f, 560.f}) {
         float y = on(300, dune, x) + 4;
         for (float a : {-30.f, -12.f, 6.f, 22.f})
-            p.fill(stroke(std::vector<Vec2>{{x, y}, Vec2{x, y} + engine::rotate({0, -16}, -a)}, 2), hex(0x9aa85a));
+            p.fill(stroke(std::vector<Vec2>{{x, y}, Vec2{x, y} + engine::rotate({0, -16}, -a)}, 2),
+                   hex(0x9aa85a));
     }
     return backdropSprite(2, p);
 }
@@ -182,12 +197,17 @@ ArtSprite beachGround() {
     GroundLayers g = groundLayers(22, 0);
     p.fill(g.body, Paint::linear({0, 30}, {0, kGroundH}, hex(0xe2b878), hex(0xb0824a)));
     strata(p, {70, 112}, hex(0x8a6030, 0.2f));
-    pebbles(p, {{40, 70, 6, 4, 0xf6f0e4}, {120, 104, 8, 5, 0xd9c8b0}, {200, 78, 5, 3.5f, 0xffd8c8}, {228, 132, 7, 4, 0xf6f0e4},
-                {80, 138, 6, 4, 0xe8d0b8}},
+    pebbles(p,
+            {{40, 70, 6, 4, 0xf6f0e4},
+             {120, 104, 8, 5, 0xd9c8b0},
+             {200, 78, 5, 3.5f, 0xffd8c8},
+             {228, 132, 7, 4, 0xf6f0e4},
+             {80, 138, 6, 4, 0xe8d0b8}},
             hex(0x6a4a20, 0.3f));
     // A shell and a starfish in the body.
     p.fill(ellipse({160, 120}, 9, 6), Paint::linear({0, 114}, {0, 126}, hex(0xfff0e6), hex(0xf0b8a0)));
-    for (float dx : {-5.f, -2.f, 1.f, 4.f}) p.fill(capsule({160 + dx, 116}, {160 + dx * 1.4f, 125}, 0.6f), hex(0xc88070, 0.7f));
+    for (float dx : {-5.f, -2.f, 1.f, 4.f})
+        p.fill(capsule({160 + dx, 116}, {160 + dx * 1.4f, 125}, 0.6f), hex(0xc88070, 0.7f));
     p.fill(polygon(engine::starPoints({60, 100}, 9, 4, 5, -90)), hex(0xff8a5a));
     p.dropShadow(g.top, {0, 3}, 2, hex(0x7a5020, 0.35f));
     p.fill(g.top, Paint::linear({0, 8}, {0, 40}, hex(0xfff2c8), hex(0xf0d090)));
@@ -207,13 +227,15 @@ ArtSprite beachPalm() {
     const Vec2 top{104, 64};
     for (float a : {-170.f, -140.f, -105.f, -70.f, -35.f, -8.f, 18.f}) {
         Vec2 tip = top + engine::rotate({66, 0}, -a) + Vec2{0, 24};
-        std::vector<Vec2> frond = engine::quadCurve(top, top + engine::rotate({40, 0}, -a) + Vec2{0, -14}, tip, 16);
+        std::vector<Vec2> frond =
+            engine::quadCurve(top, top + engine::rotate({40, 0}, -a) + Vec2{0, -14}, tip, 16);
         Mask leaf = polygon(taperedBand(frond, 14, 2));
         p.fill(leaf.dilated(1.5f), hex(0x1f4a2a));
         p.fill(leaf, Paint::linear(top, tip, hex(0x5cbf5a), hex(0x2f8040)));
         p.fill(stroke(frond, 1.4f), hex(0x2a6a34, 0.8f));
     }
-    for (Vec2 c : {Vec2{98, 72}, Vec2{108, 74}, Vec2{103, 80}}) p.fill(circle(c, 5.5f), Paint::radial(c - Vec2{2, 2}, 7, hex(0x9a7a4a), hex(0x4a3418)));
+    for (Vec2 c : {Vec2{98, 72}, Vec2{108, 74}, Vec2{103, 80}})
+        p.fill(circle(c, 5.5f), Paint::radial(c - Vec2{2, 2}, 7, hex(0x9a7a4a), hex(0x4a3418)));
     return propSprite(2, 0, p);
 }
 
@@ -238,8 +260,10 @@ ArtSprite beachGrass() {
     Painter p(110, 70);
     for (int i = 0; i < 11; ++i) {
         const auto u = static_cast<uint32_t>(i);
-        float x = 14 + 8 * static_cast<float>(i), lean = -18 + 36 * hash01(u, 41), h = 34 + 30 * hash01(u, 42);
-        std::vector<Vec2> blade = engine::quadCurve({x, 70}, {x + lean * 0.3f, 70 - h * 0.6f}, {x + lean, 70 - h}, 10);
+        float x = 14 + 8 * static_cast<float>(i), lean = -18 + 36 * hash01(u, 41),
+              h = 34 + 30 * hash01(u, 42);
+        std::vector<Vec2> blade =
+            engine::quadCurve({x, 70}, {x + lean * 0.3f, 70 - h * 0.6f}, {x + lean, 70 - h}, 10);
         p.fill(polygon(taperedBand(blade, 4, 0.8f)), i % 2 ? hex(0x9aa85a) : hex(0x7f9048));
     }
     outlineAll(p, 1.2f, hex(0x4a5a2a, 0.8f));
@@ -261,8 +285,11 @@ ArtSprite desertBackdrop() {
         if (x > x1) return top + (base - top) * (x - x1) / rise;
         return top;
     };
-    auto far = [&](float x) { return std::min(mesa(x, 60, 150, -48, 0), mesa(x, 380, 420, -30, 0)) + 3 * std::sin(x / 19); };
-    p.fill(polygon(ridge(kSkyW, kSkyH, 232, far, 2)), Paint::linear({0, 180}, {0, 260}, hex(0xe8b49a), hex(0xdca58a)));
+    auto far = [&](float x) {
+        return std::min(mesa(x, 60, 150, -48, 0), mesa(x, 380, 420, -30, 0)) + 3 * std::sin(x / 19);
+    };
+    p.fill(polygon(ridge(kSkyW, kSkyH, 232, far, 2)),
+           Paint::linear({0, 180}, {0, 260}, hex(0xe8b49a), hex(0xdca58a)));
     auto nearMesa = [&](float x) { return mesa(x, 500, 590, -62, 0) + 2 * std::sin(x / 11); };
     Mask butte = polygon(ridge(kSkyW, kSkyH, 250, nearMesa, 2));
     p.fill(butte, Paint::linear({0, 180}, {0, 260}, hex(0xd9906c), hex(0xc47c5c)));
@@ -273,14 +300,18 @@ ArtSprite desertBackdrop() {
     Mask mid = polygon(ridge(kSkyW, kSkyH, 270, dunes));
     p.fill(mid, Paint::linear({0, 255}, {0, 360}, hex(0xf6d8a4), hex(0xe6bc84)));
     // The dunes' lee sides in soft lavender shade.
-    p.fill(polygon(ridge(kSkyW, kSkyH, 276, [&](float x) { return dunes(x + 14) + 4; })).intersect(mid), hex(0xb88aa0, 0.18f));
+    p.fill(polygon(ridge(kSkyW, kSkyH, 276, [&](float x) { return dunes(x + 14) + 4; })).intersect(mid),
+           hex(0xb88aa0, 0.18f));
     for (float x : {120.f, 300.f, 585.f}) {
         float y = on(270, dunes, x) + 2, s = 0.6f + 0.3f * hash01(static_cast<uint32_t>(x), 3);
         p.fill(capsule({x, y}, {x, y - 22 * s}, 2.6f * s), hex(0x7a9a6a));
-        p.fill(capsule({x - 7 * s, y - 10 * s}, {x - 7 * s, y - 16 * s}, 1.8f * s).unite(capsule({x - 7 * s, y - 10 * s}, {x, y - 10 * s}, 1.8f * s)), hex(0x7a9a6a));
+        p.fill(capsule({x - 7 * s, y - 10 * s}, {x - 7 * s, y - 16 * s}, 1.8f * s)
+                   .unite(capsule({x - 7 * s, y - 10 * s}, {x, y - 10 * s}, 1.8f * s)),
+               hex(0x7a9a6a));
     }
     auto nearDunes = [](float x) { return 9 * std::sin(x / 60 + 2.4f) + 4 * std::sin(x / 21); };
-    p.fill(polygon(ridge(kSkyW, kSkyH, 312, nearDunes)), Paint::linear({0, 300}, {0, 360}, hex(0xfbe2b0), hex(0xefc890)));
+    p.fill(polygon(ridge(kSkyW, kSkyH, 312, nearDunes)),
+           Paint::linear({0, 300}, {0, 360}, hex(0xfbe2b0), hex(0xefc890)));
     return backdropSprite(3, p);
 }
 
@@ -290,10 +321,12 @@ ArtSprite desertGround() {
     p.fill(g.body, Paint::linear({0, 30}, {0, kGroundH}, hex(0xc07a56), hex(0x7e4434)));
     strata(p, {64, 96, 130}, hex(0x5a2a20, 0.25f), 2.5f);
     // Dry cracks in the clay.
-    const std::vector<Vec2> cracks[] = {{{30, 50}, {42, 66}, {38, 82}}, {{150, 56}, {140, 76}, {152, 90}, {146, 110}},
+    const std::vector<Vec2> cracks[] = {{{30, 50}, {42, 66}, {38, 82}},
+                                        {{150, 56}, {140, 76}, {152, 90}, {146, 110}},
                                         {{220, 90}, {232, 104}, {226, 124}}};
     for (const auto& c : cracks) p.fill(stroke(c, 1.6f), hex(0x6a3a24, 0.6f));
-    pebbles(p, {{90, 80, 8, 5, 0xe8c0a0}, {190, 128, 10, 6, 0xc89070}, {60, 130, 6, 4, 0xf0d0b0}}, hex(0x5a3020, 0.3f));
+    pebbles(p, {{90, 80, 8, 5, 0xe8c0a0}, {190, 128, 10, 6, 0xc89070}, {60, 130, 6, 4, 0xf0d0b0}},
+            hex(0x5a3020, 0.3f));
     p.dropShadow(g.top, {0, 3}, 2, hex(0x6a3a20, 0.35f));
     p.fill(g.top, Paint::linear({0, 8}, {0, 36}, hex(0xf8cf94), hex(0xdc9a62)));
     p.grain(g.top, 0.1f, 1.5f, 33);
@@ -329,7 +362,9 @@ ArtSprite desertBarrel() {
     Mask m = ellipse({45, 44}, 34, 26).unite(roundRect({13, 44, 64, 26}, 6));
     p.fill(m, Paint::radial({36, 34}, 44, hex(0x9ccc72), hex(0x4f8a4a)));
     for (float dx : {-22.f, -11.f, 0.f, 11.f, 22.f})
-        p.fill(stroke(std::vector<Vec2>{{45 + dx * 0.6f, 20}, {45 + dx, 44}, {45 + dx * 1.05f, 70}}, 1.4f).intersect(m), hex(0x3f7040, 0.6f));
+        p.fill(stroke(std::vector<Vec2>{{45 + dx * 0.6f, 20}, {45 + dx, 44}, {45 + dx * 1.05f, 70}}, 1.4f)
+                   .intersect(m),
+               hex(0x3f7040, 0.6f));
     for (float dx : {-10.f, 0.f, 10.f}) p.fill(ellipse({45 + dx, 18}, 5, 7, dx * 2), hex(0xffc43a));
     outlineAll(p, 2, hex(0x2a4a2a));
     return propSprite(3, 1, p);
@@ -357,8 +392,11 @@ void pine(Painter& p, Vec2 foot, float s, Color light, Color dark, Color snow) {
         std::vector<Vec2> tri{{foot.x, top}, {foot.x + half, base}, {foot.x - half, base}};
         Mask m = polygon(tri);
         p.fill(m, Paint::linear({foot.x - half, 0}, {foot.x + half, 0}, light, dark));
-        std::vector<Vec2> cap{{foot.x, top}, {foot.x + half * 0.7f, base - 10 * s}, {foot.x + half * 0.2f, base - 14 * s},
-                              {foot.x - half * 0.3f, base - 8 * s}, {foot.x - half * 0.8f, base - 4 * s}};
+        std::vector<Vec2> cap{{foot.x, top},
+                              {foot.x + half * 0.7f, base - 10 * s},
+                              {foot.x + half * 0.2f, base - 14 * s},
+                              {foot.x - half * 0.3f, base - 8 * s},
+                              {foot.x - half * 0.8f, base - 4 * s}};
         p.fill(polygon(cap).intersect(m), snow);
     }
 }
@@ -384,11 +422,13 @@ ArtSprite snowBackdrop() {
     }
     haze(p, 170, 250, hex(0xeef6ff, 0.7f));
     auto mid = [](float x) { return 8 * std::sin(x / 70 + 1.2f) + 4 * std::sin(x / 25); };
-    p.fill(polygon(ridge(kSkyW, kSkyH, 262, mid)), Paint::linear({0, 250}, {0, 360}, hex(0xe4eef8), hex(0xc8d8ea)));
+    p.fill(polygon(ridge(kSkyW, kSkyH, 262, mid)),
+           Paint::linear({0, 250}, {0, 360}, hex(0xe4eef8), hex(0xc8d8ea)));
     for (int i = 0; i < 16; ++i) {
         const auto u = static_cast<uint32_t>(i);
         float x = 20 + 40 * static_cast<float>(i) + 14 * hash01(u, 51);
-        pine(p, {x, on(262, mid, x) + 4}, 0.32f + 0.18f * hash01(u, 52), hex(0x5f8aa0), hex(0x3f6480), hex(0xf2f7ff));
+        pine(p, {x, on(262, mid, x) + 4}, 0.32f + 0.18f * hash01(u, 52), hex(0x5f8aa0), hex(0x3f6480),
+             hex(0xf2f7ff));
     }
     auto drift = [](float x) { return 8 * std::sin(x / 55 + 3) + 3 * std::sin(x / 17 + 1); };
     Mask near = polygon(ridge(kSkyW, kSkyH, 308, drift));
@@ -404,14 +444,19 @@ ArtSprite snowGround() {
     GroundLayers g = groundLayers(22, 0.3f);
     p.fill(g.body, Paint::linear({0, 30}, {0, kGroundH}, hex(0x7a6a72), hex(0x4a3e4a)));
     strata(p, {74, 116}, hex(0x2a2230, 0.25f));
-    pebbles(p, {{40, 78, 9, 6, 0x9a8e9a}, {130, 110, 11, 6, 0x8a7e8a}, {210, 72, 7, 5, 0xa89ca8}, {80, 136, 8, 5, 0x9a8e9a}},
+    pebbles(p,
+            {{40, 78, 9, 6, 0x9a8e9a},
+             {130, 110, 11, 6, 0x8a7e8a},
+             {210, 72, 7, 5, 0xa89ca8},
+             {80, 136, 8, 5, 0x9a8e9a}},
             hex(0x1a1420, 0.35f));
     // Ice under the snow.
     p.fill(roundRect({0, 36, float(kGroundW), 8}, 0).intersect(g.body), hex(0xbfe6ff, 0.5f));
     p.dropShadow(g.top, {0, 3}, 2.5f, hex(0x2a3a5a, 0.45f));
     p.fill(g.top, Paint::linear({0, 8}, {0, 40}, hex(0xffffff), hex(0xc6d8ee)));
     surfaceLip(p, g.top, Color::white(0.9f), 3);
-    for (float x = 20; x < kGroundW; x += 44) p.fill(circle({x, 24 + tileWave(x, 3, 1, 1)}, 1.3f), hex(0x9fc4ff, 0.9f));
+    for (float x = 20; x < kGroundW; x += 44)
+        p.fill(circle({x, 24 + tileWave(x, 3, 1, 1)}, 1.3f), hex(0x9fc4ff, 0.9f));
     return groundSprite(4, p);
 }
 
@@ -438,45 +483,16 @@ ArtSprite snowBush() {
     return propSprite(4, 2, p);
 }
 
-void paintMeadow(std::vector<ArtSprite>& out) {
-    out.push_back(meadowBackdrop());
-    out.push_back(meadowGround());
-    out.push_back(meadowBush());
-    out.push_back(meadowFlowers());
-    out.push_back(meadowTree());
-}
-
-void paintBeach(std::vector<ArtSprite>& out) {
-    out.push_back(beachBackdrop());
-    out.push_back(beachGround());
-    out.push_back(beachPalm());
-    out.push_back(beachUmbrella());
-    out.push_back(beachGrass());
-}
-
-void paintDesert(std::vector<ArtSprite>& out) {
-    out.push_back(desertBackdrop());
-    out.push_back(desertGround());
-    out.push_back(desertCactus());
-    out.push_back(desertBarrel());
-    out.push_back(desertAgave());
-}
-
-void paintSnow(std::vector<ArtSprite>& out) {
-    out.push_back(snowBackdrop());
-    out.push_back(snowGround());
-    out.push_back(snowPine());
-    out.push_back(snowSmallPine());
-    out.push_back(snowBush());
-}
-
 }  // namespace
 
 void paintDaylightWorlds(std::vector<ArtSprite>& out) {
-    paintMeadow(out);
-    paintBeach(out);
-    paintDesert(out);
-    paintSnow(out);
+    // Each world in turn: backdrop, ground, props.
+    paintInOrder(out, {
+                          meadowBackdrop, meadowGround, meadowBush,   meadowFlowers, meadowTree,
+                          beachBackdrop,  beachGround,  beachPalm,    beachUmbrella, beachGrass,
+                          desertBackdrop, desertGround, desertCactus, desertBarrel,  desertAgave,
+                          snowBackdrop,   snowGround,   snowPine,     snowSmallPine, snowBush,
+                      });
 }
 
 }  // namespace game::artparts

@@ -14,14 +14,14 @@ class RectTransform;
 namespace game {
 
 class WorldStrip : public engine::Component {
-public:
+  public:
     engine::Handle<engine::ui::RectTransform> content;  // the pages the strip follows
-    float step = 1300;                                   // the pager's page step
+    float step = 1300;                                  // the pager's page step
 
     void start() override;
     void update() override;
 
-private:
+  private:
     void follow();
     engine::ui::RectTransform* strip_ = nullptr;
 };

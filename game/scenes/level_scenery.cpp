@@ -29,7 +29,9 @@ struct Box {
     bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
 };
 
-Box around(Vec2 centre, Vec2 half) { return {centre.x - half.x, centre.y - half.y, centre.x + half.x, centre.y + half.y}; }
+Box around(Vec2 centre, Vec2 half) {
+    return {centre.x - half.x, centre.y - half.y, centre.x + half.x, centre.y + half.y};
+}
 
 // The box a rectangle of `size` turned by `degrees` covers.
 Box turned(Vec2 centre, Vec2 size, float degrees) {
@@ -46,35 +48,44 @@ Box joined(Box a, const Box& b) {
 std::vector<Box> occupied(const LevelDef& level) {
     std::vector<Box> boxes;
     const Vec2 rest = level.sling.position;
-    boxes.push_back({rest.x - kSlingHalfWidth, kFloorY - 1, rest.x + kSlingHalfWidth, rest.y + kBallRadius * 2});
+    boxes.push_back(
+        {rest.x - kSlingHalfWidth, kFloorY - 1, rest.x + kSlingHalfWidth, rest.y + kBallRadius * 2});
     for (const BottleDef& d : level.bottles)
         boxes.push_back(turned(d.position + Vec2{0, kBottleBox.y * 0.5f}, kBottleBox, d.rotation));
-    for (const ShelfDef& d : level.shelves) boxes.push_back(turned(d.position, {d.width, kShelfThickness}, d.rotation));
+    for (const ShelfDef& d : level.shelves)
+        boxes.push_back(turned(d.position, {d.width, kShelfThickness}, d.rotation));
     for (const StoneDef& d : level.stones) boxes.push_back(turned(d.position, d.size, d.rotation));
-    for (const RollingStoneDef& d : level.rollingStones) boxes.push_back(around(d.position, {d.radius, d.radius}));
+    for (const RollingStoneDef& d : level.rollingStones)
+        boxes.push_back(around(d.position, {d.radius, d.radius}));
     for (const BalloonDef& d : level.balloons) {
         Box b = around(d.position, {kBalloonRadius, kBalloonRadius});
         b.y0 -= kBalloonString;
         boxes.push_back(b);
     }
-    for (const HoleDef& d : level.holes) boxes.push_back(around(d.position, {kHoleRadius * 1.2f, kHoleRadius * 1.2f}));
-    for (const WindmillDef& d : level.windmills) boxes.push_back(around(d.position, {d.size * 0.5f, d.size * 0.5f}));
+    for (const HoleDef& d : level.holes)
+        boxes.push_back(around(d.position, {kHoleRadius * 1.2f, kHoleRadius * 1.2f}));
+    for (const WindmillDef& d : level.windmills)
+        boxes.push_back(around(d.position, {d.size * 0.5f, d.size * 0.5f}));
     for (const MoverDef& d : level.movers) {
         // The whole way it shuttles: its bounds are positions on its axis.
         Vec2 a = d.position, b = d.position;
         (d.ishorizontal ? a.x : a.y) = d.starty;
         (d.ishorizontal ? b.x : b.y) = d.endy;
-        boxes.push_back(joined(joined(around(d.position, d.size * 0.5f), around(a, d.size * 0.5f)), around(b, d.size * 0.5f)));
+        boxes.push_back(joined(joined(around(d.position, d.size * 0.5f), around(a, d.size * 0.5f)),
+                               around(b, d.size * 0.5f)));
     }
-    for (const EnemyDef& d : level.enemies) boxes.push_back(turned(d.position, {kEnemyHeight, kEnemyHeight}, d.rotation));
-    for (const TntDef& d : level.tnts) boxes.push_back(around(d.position, {kCrateSize * 0.5f, kCrateSize * 0.5f}));
+    for (const EnemyDef& d : level.enemies)
+        boxes.push_back(turned(d.position, {kEnemyHeight, kEnemyHeight}, d.rotation));
+    for (const TntDef& d : level.tnts)
+        boxes.push_back(around(d.position, {kCrateSize * 0.5f, kCrateSize * 0.5f}));
     return boxes;
 }
 
 // Breakers lie flat on the floor in front of everything: a tall prop may stand behind one.
 std::vector<Box> breakers(const LevelDef& level) {
     std::vector<Box> boxes;
-    for (const BreakerDef& d : level.breakers) boxes.push_back(around(d.position, {d.width * 0.5f, kBreakerHeight}));
+    for (const BreakerDef& d : level.breakers)
+        boxes.push_back(around(d.position, {d.width * 0.5f, kBreakerHeight}));
     return boxes;
 }
 
@@ -99,10 +110,12 @@ std::vector<PlacedProp> placeSceneryProps(const LevelDef& level, const std::vect
             const int spot = (i + turn * 7 + static_cast<int>(k) * spots / 3) % spots;
             const float x = -kPlayHalfWidth + kSpotStep * static_cast<float>(spot);
             if (x - half < -kPlayHalfWidth || x + half > kPlayHalfWidth) continue;
-            const Box body{x - half - kClearance, kFloorY, x + half + kClearance, kFloorY + prop.size.y + kClearance};
+            const Box body{x - half - kClearance, kFloorY, x + half + kClearance,
+                           kFloorY + prop.size.y + kClearance};
             if (!clear(body, taken) || (prop.size.y < kTallProp && !clear(body, floorStrips))) continue;
             placed.push_back({prop.art, x});
-            taken.push_back({x - half - kPropSpacing, kFloorY, x + half + kPropSpacing, kFloorY + prop.size.y});
+            taken.push_back(
+                {x - half - kPropSpacing, kFloorY, x + half + kPropSpacing, kFloorY + prop.size.y});
             break;
         }
     }

@@ -17,9 +17,23 @@ using engine::Image;
 TEST(Worlds, EachMapPageOfTenLevelsIsOneWorld) {
     struct Case {
         int level, world;
-    } cases[] = {{1, 1}, {10, 1}, {11, 2}, {20, 2}, {21, 3}, {40, 4}, {41, 5}, {55, 6}, {61, 7}, {70, 7}, {71, 8}, {80, 8},
+    } cases[] = {{1, 1},
+                 {10, 1},
+                 {11, 2},
+                 {20, 2},
+                 {21, 3},
+                 {40, 4},
+                 {41, 5},
+                 {55, 6},
+                 {61, 7},
+                 {70, 7},
+                 {71, 8},
+                 {80, 8},
                  // Levels made in code and numbers past the map keep to the nearest world.
-                 {0, 1}, {-12, 1}, {81, 8}, {1000, 8}};
+                 {0, 1},
+                 {-12, 1},
+                 {81, 8},
+                 {1000, 8}};
     for (const Case& c : cases) EXPECT_EQ(worldOfLevel(c.level), c.world) << "level " << c.level;
     EXPECT_EQ(worldScenery(0).name, worldScenery(1).name);
     EXPECT_EQ(worldScenery(9).name, worldScenery(kWorlds).name);
@@ -48,7 +62,8 @@ TEST(Worlds, EveryWorldHasItsOwnBackdropGroundAndProps) {
         EXPECT_EQ(sky.size, (engine::Vec2{1280, 720})) << "covers the UI canvas";
         EXPECT_TRUE(sky.edgeToEdge);
         for (int x : {0, sky.image().w - 1})
-            for (int y : {0, sky.image().h - 1}) EXPECT_EQ(sky.image().pixel(x, y).a, 255) << "opaque to its corners";
+            for (int y : {0, sky.image().h - 1})
+                EXPECT_EQ(sky.image().pixel(x, y).a, 255) << "opaque to its corners";
 
         const CatalogueArt& ground = art(world.ground);
         const CatalogueArt& meadow = art(worldScenery(1).ground);

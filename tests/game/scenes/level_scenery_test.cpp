@@ -13,7 +13,8 @@ namespace {
 
 using engine::Vec2;
 
-const std::vector<SceneryProp> kProps = {{"bush", {1.4f, 0.9f}}, {"tree", {1.5f, 2.3f}}, {"flowers", {1.2f, 0.5f}}};
+const std::vector<SceneryProp> kProps = {
+    {"bush", {1.4f, 0.9f}}, {"tree", {1.5f, 2.3f}}, {"flowers", {1.2f, 0.5f}}};
 
 Vec2 sizeOf(const std::string& art) {
     for (const SceneryProp& p : kProps)
@@ -55,10 +56,12 @@ TEST(LevelScenery, AnEmptyLevelGetsEveryKindOnceOnScreenAndApart) {
             EXPECT_GE(s.x0, -kPlayHalfWidth) << "level " << number;
             EXPECT_LE(s.x1, kPlayHalfWidth) << "level " << number;
             const Vec2 rest = LevelDef{}.sling.position;
-            EXPECT_TRUE(s.x1 < rest.x - 0.7f || s.x0 > rest.x + 0.7f) << "level " << number << ": behind the slingshot";
+            EXPECT_TRUE(s.x1 < rest.x - 0.7f || s.x0 > rest.x + 0.7f)
+                << "level " << number << ": behind the slingshot";
             for (size_t j = 0; j < i; ++j) {
                 const Span o = spanOf(placed[j]);
-                EXPECT_TRUE(s.x1 + 1 <= o.x0 || o.x1 + 1 <= s.x0) << "level " << number << ": props crowd each other";
+                EXPECT_TRUE(s.x1 + 1 <= o.x0 || o.x1 + 1 <= s.x0)
+                    << "level " << number << ": props crowd each other";
             }
         }
         EXPECT_EQ(kinds.size(), 3u) << "level " << number;
@@ -68,7 +71,8 @@ TEST(LevelScenery, AnEmptyLevelGetsEveryKindOnceOnScreenAndApart) {
 TEST(LevelScenery, TheSameLevelGivesTheSameSpotsAndNeighboursDiffer) {
     std::set<std::vector<float>> layouts;
     for (int number = 1; number <= 10; ++number) {
-        const auto a = placeSceneryProps(emptyLevel(number), kProps), b = placeSceneryProps(emptyLevel(number), kProps);
+        const auto a = placeSceneryProps(emptyLevel(number), kProps),
+                   b = placeSceneryProps(emptyLevel(number), kProps);
         std::vector<float> xs;
         for (size_t i = 0; i < a.size(); ++i) {
             EXPECT_EQ(a[i].art, b[i].art);
@@ -88,20 +92,52 @@ TEST(LevelScenery, NoPropStandsBehindAPiece) {
         float x0, x1, y0;  // what the piece covers: floor span and its lowest point
     };
     const std::vector<Case> cases = {
-        {"bottle on the floor", [](LevelDef& l) { l.bottles.push_back(at<BottleDef>({2, kFloorY})); }, 1.75f, 2.25f, kFloorY},
-        {"low shelf", [](LevelDef& l) { l.shelves.push_back({.position = {-1, 0.5f}, .width = 4}); }, -3, 1, 0.38f},
-        {"stone", [](LevelDef& l) { l.stones.push_back({.position = {4, 0}, .size = {1, 2}}); }, 3.5f, 4.5f, kFloorY},
-        {"rolling stone", [](LevelDef& l) { l.rollingStones.push_back(at<RollingStoneDef>({0, -0.5f})); }, -0.4f, 0.4f, -0.9f},
-        {"balloon and its string", [](LevelDef& l) { l.balloons.push_back(at<BalloonDef>({3, 1.8f})); }, 2.62f, 3.38f, 0.52f},
-        {"hole", [](LevelDef& l) { l.holes.push_back(at<HoleDef>({-2, 1})); }, -2.54f, -1.46f, 0.46f},
-        {"windmill", [](LevelDef& l) { l.windmills.push_back({.position = {5, 1.5f}, .size = 3}); }, 3.5f, 6.5f, 0},
+        {"bottle on the floor",
+         [](LevelDef& l) {
+             l.bottles.push_back(at<BottleDef>({2, kFloorY}));
+         },
+         1.75f, 2.25f, kFloorY},
+        {"low shelf",
+         [](LevelDef& l) {
+             l.shelves.push_back({.position = {-1, 0.5f}, .width = 4});
+         },
+         -3, 1, 0.38f},
+        {"stone",
+         [](LevelDef& l) {
+             l.stones.push_back({.position = {4, 0}, .size = {1, 2}});
+         },
+         3.5f, 4.5f, kFloorY},
+        {"rolling stone",
+         [](LevelDef& l) {
+             l.rollingStones.push_back(at<RollingStoneDef>({0, -0.5f}));
+         },
+         -0.4f, 0.4f, -0.9f},
+        {"balloon and its string",
+         [](LevelDef& l) {
+             l.balloons.push_back(at<BalloonDef>({3, 1.8f}));
+         },
+         2.62f, 3.38f, 0.52f},
+        {"hole",
+         [](LevelDef& l) {
+             l.holes.push_back(at<HoleDef>({-2, 1}));
+         },
+         -2.54f, -1.46f, 0.46f},
+        {"windmill",
+         [](LevelDef& l) {
+             l.windmills.push_back({.position = {5, 1.5f}, .size = 3});
+         },
+         3.5f, 6.5f, 0},
         {"mover along the floor",
          [](LevelDef& l) {
-             l.movers.push_back({.position = {-3, 0.2f}, .size = {2, 0.3f}, .starty = -3, .endy = 6, .ishorizontal = true});
+             l.movers.push_back(
+                 {.position = {-3, 0.2f}, .size = {2, 0.3f}, .starty = -3, .endy = 6, .ishorizontal = true});
          },
          -4, 7, 0.05f},
         {"breaker along the floor",
-         [](LevelDef& l) { l.breakers.push_back({.position = {2, -0.75f}, .width = 12}); }, -4, 8, -0.9f},
+         [](LevelDef& l) {
+             l.breakers.push_back({.position = {2, -0.75f}, .width = 12});
+         },
+         -4, 8, -0.9f},
     };
     for (const Case& c : cases)
         for (int number = 1; number <= 20; ++number) {
