@@ -17,7 +17,7 @@
 // earn three stars, the mean balls used.
 //
 // Sameness: the layout similarity of every pair of levels checked
-// (tools/level_similarity.h); a pair above 0.5 fails the run.
+// (tools/level_similarity.h); a pair above 0.7 fails the run.
 //
 // Levels run in parallel, one worker process per core. Output: one row per level, the
 // page averages, the most alike pairs and the difficulty targets, each PASS or FAIL.

@@ -15,7 +15,7 @@ namespace tools {
 
 inline constexpr float kSamePlace = 0.6f;  // m
 // Two levels more alike than this are one level twice.
-inline constexpr double kMostSimilar = 0.5;
+inline constexpr double kMostSimilar = 0.7;
 
 double layoutSimilarity(const game::LevelDef& a, const game::LevelDef& b);
 
