@@ -24,10 +24,16 @@ function(velmora_module name dir)
     # The discovered tests get their environment from a script read after the list:
     # the discovery's own PROPERTIES cannot carry a list of variables.
     set(env_script ${CMAKE_BINARY_DIR}/test_${name}_env.cmake)
+    # The game's tests may run the built binary on the source tree; the engine's need
+    # nothing of the game.
+    set(env "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+    if(dir MATCHES "^game(/|$)")
+      string(APPEND env ";VELMORA_BIN=${CMAKE_BINARY_DIR}/app/velmora;VELMORA_SOURCE=${CMAKE_SOURCE_DIR}")
+    endif()
     file(WRITE ${env_script}
       "if(test_${name}_TESTS)\n"
       "  set_tests_properties(\${test_${name}_TESTS} PROPERTIES ENVIRONMENT\n"
-      "    \"SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;VELMORA_BIN=${CMAKE_BINARY_DIR}/app/velmora;VELMORA_SOURCE=${CMAKE_SOURCE_DIR}\")\n"
+      "    \"${env}\")\n"
       "endif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_script})
   endif()

@@ -36,7 +36,7 @@ public:
     void setEnabled(bool on);
     bool isActiveAndEnabled() const;
 
-    // Routines, named as the game's code has always called them.
+    // Routines owned by this component (engine/core/routine.h).
     void StartCoroutine(Routine routine);
     // Starts a routine registered under this name; false (and a log line) when none is.
     bool StartCoroutine(const std::string& name);

@@ -11,8 +11,9 @@ namespace game {
 using engine::Prefs;
 
 void SoundM::awake() {
-    // A copy brought by a later scene goes at the end of the frame; the rest still runs
-    // on it, as it always has.
+    // A copy brought by a later scene goes at the end of the frame. The rest still runs
+    // on it: the first-run defaults are written once whichever copy runs, and the copy's
+    // own audio source goes with it.
     if (SoundM_) scene().destroy(&gameObject());
     scene().dontDestroyOnLoad(&gameObject());
 

@@ -1,7 +1,6 @@
 #pragma once
 // Values that live for the whole run of the process; a scene change does not reset
-// them. Declared in this order on purpose: it is the order the game has always had.
-// Only the statics are used; the component itself has no behaviour.
+// them. Only the statics are used; the component itself has no behaviour.
 #include <string>
 
 #include "engine/core/component.h"

@@ -3,7 +3,8 @@
 // countdown (`timer`). It owns the level's panels, keeps the balls-left and bottles-left
 // texts current and decides, by polling the GameController's counters every frame and
 // by short routines, when a level is cleared, when a continue offer is due and when the
-// level has failed. Its work is split by concern:
+// level has failed. The rules themselves are level_outcome.h's; this carries out what
+// they call for. Its work is split by concern:
 //   game_manager_start.cpp    creation, first frame, frame tick, the decision routines
 //   game_manager_clear.cpp    the clear panel, coins, stars, progress, leaderboard
 //   game_manager_failure.cpp  continue offers, coin pop-ups, the failure panel
@@ -21,6 +22,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "game/common/level_play.h"
+#include "game/level/level_outcome.h"
 
 namespace engine::ui {
 class Text;
@@ -40,7 +42,7 @@ public:
     using Text = engine::ui::Text;
     using Panel = engine::Handle<engine::GameObject>;
 
-    // --- set by the level scene builder, in the order the level scenes have always had
+    // --- set by the level scene builder
     Ref<Text> BallTxt;                   // balls left, rewritten every frame
     Ref<Text> BottleTxt;                 // bottles left, rewritten every frame
     bool istimerlevel = false;
@@ -138,14 +140,16 @@ public:
     timer* countdown() const { return countdown_.get(); }
 
 private:
-    // The level's counters, looked up anew each time (0 when the scene has none).
+    // The level's counters and its ball, each found in the scene once and looked for
+    // again only while missing (0 when the scene has none).
     GameController* controller() const;
     int ballsLeft() const;
     int bottlesLeft() const;
     Skull* ball() const;
     void setBallInput(bool on);
+    LevelCounters counters() const;
     void decideOutcome();
-    void decideTimed(int balls, int bottles);
+    void endPlay();
     void offerAgain();
     bool buyContinue(const Panel& offer);
     void dropAimInProgress();
@@ -153,6 +157,8 @@ private:
     bool anyPanelShown() const;
 
     engine::Handle<timer> countdown_;
+    mutable engine::Handle<GameController> controller_;
+    mutable engine::Handle<Skull> ball_;
     int backgroundHook_ = 0;
 };
 

@@ -59,7 +59,7 @@ void GameManager::OnLevelPause() {
     setShown(LevelPausepop, true);
     AdsCotroller::ShowAds_banner();
     playEffect(scene(), &SoundM::onButtonTap);
-    // This one panel has always read "LEVEL5", without the space.
+    // Unlike the other panels' "LEVEL 5", the pause panel's title has no space.
     setText(LevelPausetxt, "LEVEL" + std::to_string(levelNumber()));
     engine::GameTime().timeScale = 0;
 }

@@ -12,6 +12,7 @@
 #include "game/common/global_value.h"
 #include "game/level/game_manager.h"
 #include "game/level/game_manager_parts.h"
+#include "game/level/level_outcome.h"
 #include "game/level/timer.h"
 #include "game/services/admob_controller.h"
 #include "game/services/ads_cotroller.h"
@@ -137,45 +138,48 @@ void GameManager::update() {
     if (GlobalValue::isgamem && !fullScreenAdUp() && vl++ == 0) AfteradsonG();
 }
 
-void GameManager::decideOutcome() {
-    GameController* gc = controller();
-    const int balls = gc->lifeTotal;
-    if (!istimerlevel) {
-        if (balls == 0 && !isShown(LevelContinue)) StartCoroutine(Waiter());
-        return;
-    }
-    decideTimed(balls, gc->BottleTotal);
+LevelCounters GameManager::counters() const {
+    LevelCounters c;
+    c.timed = istimerlevel;
+    c.balls = ballsLeft();
+    c.bottles = bottlesLeft();
+    // A timed level without its countdown reads as one whose countdown has not counted.
+    c.timeLeft = countdown_ ? countdown_->timeLeft : 0;
+    c.ballOfferUp = isShown(LevelContinue);
+    c.failed = isShown(LevelFail);
+    return c;
 }
 
-// The first matching row acts. With t exactly 0, or with t > 0 and neither balls nor
-// bottles left, nothing happens.
-void GameManager::decideTimed(int balls, int bottles) {
-    if (!countdown_) return;
-    timer& clock = *countdown_;
-    const float t = clock.timeLeft;
-    GameController* gc = controller();
-    if (t < 0 && balls >= 1) {
-        StartCoroutine(isWaitForLevelFaildTimer());
-        clock.stop = true;
-        gc->GameOver = true;
-    } else if (t > 0 && bottles == 0 && balls >= 1) {
-        StartCoroutine(isWaitForLevelClear());
-    } else if (t < 0 && balls == 0 && bottles > 0) {
-        // Out of balls and time together: no offer, the failure panel at once. The
-        // condition holds for the rest of the attempt, and the panel is final, so this
-        // acts once: entered every frame, Onclose's tap would rattle on as long as the
-        // player looks at the panel.
-        if (isShown(LevelFail)) return;
-        clock.stop = true;
-        gc->GameOver = true;
-        Onclose();
-    } else if (t < 0 && balls == 0 && bottles == 0) {
-        StartCoroutine(isWaitForLevelClear());
-    } else if (balls == 0 && t > 0 && bottles >= 1) {
-        StartCoroutine(isWaitForLevelfaildBall());
-        clock.stop = true;
-        gc->GameOver = true;
+void GameManager::decideOutcome() {
+    switch (eachFrame(counters())) {
+        case LevelVerdict::None:
+            break;
+        case LevelVerdict::Settle:
+            StartCoroutine(Waiter());
+            break;
+        case LevelVerdict::Clear:
+            StartCoroutine(isWaitForLevelClear());
+            break;
+        case LevelVerdict::OfferTime:
+            StartCoroutine(isWaitForLevelFaildTimer());
+            endPlay();
+            break;
+        case LevelVerdict::OfferBalls:
+            StartCoroutine(isWaitForLevelfaildBall());
+            endPlay();
+            break;
+        case LevelVerdict::Fail:
+            endPlay();
+            Onclose();
+            break;
     }
+}
+
+// An offer or the failure panel is coming: the countdown halts and the ball neither
+// resets nor takes input.
+void GameManager::endPlay() {
+    if (countdown_) countdown_->stop = true;
+    if (GameController* gc = controller()) gc->GameOver = true;
 }
 
 bool GameManager::anyPanelShown() const {
@@ -188,11 +192,16 @@ bool GameManager::anyPanelShown() const {
 engine::Routine GameManager::Waiter() {
     if (bottlesLeft() == 0) iscanshoot = true;
     co_await WaitForSeconds{2.5f};
-    const int balls = ballsLeft(), bottles = bottlesLeft();
-    if (bottles == 0 && balls >= 0)
-        StartCoroutine(isWaitForLevelClear());
-    else if (bottles > 0 && balls == 0)
-        StartCoroutine(isWaitForLevelfaildBall());
+    switch (afterLastBall(counters())) {
+        case LevelVerdict::Clear:
+            StartCoroutine(isWaitForLevelClear());
+            break;
+        case LevelVerdict::OfferBalls:
+            StartCoroutine(isWaitForLevelfaildBall());
+            break;
+        default:
+            break;
+    }
 }
 
 engine::Routine GameManager::decisionWaiter() {
@@ -202,11 +211,7 @@ engine::Routine GameManager::decisionWaiter() {
     if (bottlesLeft() == 0) iscanshoot = true;
     co_await WaitForSeconds{0.01f};
     if (!self) co_return;
-    const int balls = ballsLeft(), bottles = bottlesLeft();
-    bool clear = bottles == 0 && balls >= 0;
-    // A last bottle that falls after the time has run out is left to the frame tick.
-    if (istimerlevel) clear = clear && countdown_ && countdown_->timeLeft > 0;
-    if (clear) StartCoroutine(isWaitForLevelClear());
+    if (afterLastBottle(counters()) == LevelVerdict::Clear) StartCoroutine(isWaitForLevelClear());
 }
 
 engine::Routine GameManager::isWaitForLevelClear() {
@@ -234,7 +239,10 @@ engine::Routine GameManager::isshowadsbanner() {
 
 // --- helpers shared by the other files ----------------------------------------------
 
-GameController* GameManager::controller() const { return scene().findObjectOfType<GameController>(); }
+GameController* GameManager::controller() const {
+    if (!controller_) controller_ = scene().findObjectOfType<GameController>();
+    return controller_.get();
+}
 
 int GameManager::ballsLeft() const {
     GameController* gc = controller();
@@ -249,8 +257,9 @@ int GameManager::bottlesLeft() const {
 int GameManager::levelNumber() const { return engine::Engine::current().activeSceneIndex() - 1; }
 
 Skull* GameManager::ball() const {
-    engine::GameObject* object = scene().find("Skull");
-    return object ? object->getComponent<Skull>() : nullptr;
+    if (!ball_)
+        if (engine::GameObject* object = scene().find("Skull")) ball_ = object->getComponent<Skull>();
+    return ball_.get();
 }
 
 void GameManager::setBallInput(bool on) {

@@ -38,7 +38,7 @@ engine::Routine timer::refresh() {
 }
 
 std::string timer::format(float minutes, float seconds) {
-    // std::round rounds halves away from zero, as the display always has.
+    // To the nearest second, halves away from zero (std::lround): 0.5 s left shows 0:01.
     const long m = std::lround(minutes);
     const long s = std::lround(seconds);
     const long digits = s < 0 ? -s : s;

@@ -18,7 +18,7 @@ class Text;
 
 namespace game {
 
-// The name is the one the level scenes have always used for this component.
+// The component's name in the level scenes.
 class timer : public engine::Component {
 public:
     float timeLeft = 300;  // seconds left; goes a little below 0 when the time has run out

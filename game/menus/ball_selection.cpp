@@ -59,7 +59,8 @@ std::vector<engine::GameObject*> allEntries(const engine::GameObject& entry) {
     return out;
 }
 
-// "ball" followed by the entry's own name, as the store has always formed the key.
+// "ball" followed by the entry's own name: the key the saves hold, so a ball bought
+// stays owned.
 std::string ownedKey(const std::string& entryName) { return keys::ball(entryName); }
 
 bool isOwned(const std::string& entryName) { return engine::Prefs::GetString(ownedKey(entryName)) == keys::kOwned; }

@@ -1,6 +1,7 @@
 #pragma once
-// The daily gift's next-gift time as the save has always held it: one signed 64-bit
-// integer packing a date-time, written as its decimal text.
+// The daily gift's next-gift time as saves hold it (the format stays so a saved time
+// reads back): one signed 64-bit integer packing a date-time, written as its decimal
+// text.
 //
 //   bits 0-61   ticks: 100-nanosecond units since 0001-01-01 00:00:00
 //   bits 62-63  kind:  0 no zone, 1 UTC  -> the ticks are compared with the local clock

@@ -52,14 +52,15 @@ void BottleBreake::awake() {
     engine::Scene& s = scene();
     engine::Collider2D* own = colliderOf(&gameObject());
 
-    // 1.-2.
+    // This shard passes through the rolling stones, the standing bottles and the other
+    // shards, and the ball passes through every shard: a breaking bottle's pieces fly
+    // apart without knocking anything over.
     allbottles = tagged(s, "Bottle");
     allBreake = tagged(s, "Breake");
     if (!s.findGameObjectsWithTag("RollerStone").empty()) {
         allStone = tagged(s, "RollerStone");
         for (const auto& stone : allStone) engine::Physics2D::IgnoreCollision(colliderOf(stone.get()), own);
     }
-    // 3.-4.
     for (const auto& bottle : allbottles) engine::Physics2D::IgnoreCollision(colliderOf(bottle.get()), own);
     std::vector<GameObject*> balls = s.findGameObjectsWithTag("Skull");
     engine::Collider2D* ball = colliderOf(balls.empty() ? nullptr : balls.front());
@@ -68,7 +69,7 @@ void BottleBreake::awake() {
         engine::Physics2D::IgnoreCollision(colliderOf(shard.get()), ball);
     }
 
-    // 5. x first, then y.
+    // A push of its own, x drawn first, then y, so a seeded run repeats exactly.
     const float x = drawBetween(-1.1f, 1.1f);
     const float y = drawBetween(0.1f, 1.1f);
     push_ = {kPush * x, kPush * y};

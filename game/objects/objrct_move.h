@@ -12,7 +12,6 @@
 namespace game {
 
 class objrct_move : public engine::Component {
-    // Fields in the order the level objects have always had them.
 public:
     float starty = 0;  // lower bound of the moving coordinate (local)
     float endy = 0;    // upper bound

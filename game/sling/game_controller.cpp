@@ -67,7 +67,8 @@ void GameController::SetTrajectoryPoints(Vec3 start, Vec3 velocity) {
     const float angle = std::atan2(velocity.y, velocity.x);
     float t = 0.03f;
     for (int i = 0; i < numOfTrajectoryPoints && i < static_cast<int>(trajectoryPoints.size()); ++i) {
-        // Read anew for every dot, as the game always has.
+        // Read for every dot, so the dots follow a gravity changed in mid-pull as the
+        // ball would.
         const float g2 = engine::Physics2D::gravity().length();
         const float g3 = engine::Physics2D::gravity3D().length();
         const float x = speed * t * std::cos(angle) + start.x;

@@ -2,8 +2,10 @@
 // The keeper of a level's counters: balls left (lifeTotal), bottles left (BottleTotal),
 // the kit's enemies left, and the level-over flag GameOver; also the pull radius and play
 // mode the ball reads every frame, the camera limit, the trajectory dots and the kit's
-// explosions. One per level scene; everyone finds it as GameController::Instance() or
-// the one instance of its type in the scene.
+// explosions. One per level scene. The ball and the level controller find it once as
+// the one component of its type in their scene; the kit's pieces, written around the
+// one-instance rule, as GameController::Instance(); the bottles see only its
+// BottleCounter side.
 //
 // The dots are made once at start-up and from then on only moved, turned, shown and
 // hidden: laying out the path every frame of a pull allocates nothing.

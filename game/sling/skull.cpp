@@ -39,25 +39,27 @@ void Skull::awake() {
 }
 
 void Skull::start() {
-    // 1. The trail, hidden until the launch.
+    // The trail, hidden until the launch.
     if (const engine::ObjectTemplate* follow = engine::Resources::Load("follow")) {
         followParti = scene().instantiate(*follow, transform().position());
         followParti->transform().setParent(&gameObject(), /*keepWorld=*/true);
         followParti->transform().setLocalPosition({0, 0, 0});
         followParti->setActive(false);
     }
-    // 2.-5.
+    // Where the ball sits in the sling, the fork's lift trigger, a shootable ball and the
+    // level's counters: everything the frame's input and the first reset read.
     slingpos = transform().position();
     insideCol = scene().find("insideCol");
     LevelPlay::iscanshoot = false;
-    gameController = GameController::Instance();
-    // 6. The chosen look; a number the list has no entry for keeps the look as built.
+    gameController = scene().findObjectOfType<GameController>();
+    // The chosen look; a number the list has no entry for keeps the look as built.
     if (SoundM* player = soundPlayer()) {
         const int look = engine::Prefs::GetInt(keys::kBallNo, 1);
         if (look >= 0 && look < static_cast<int>(player->imgball.size()) && player->imgball[look])
             if (engine::SpriteRenderer* s = sprite()) s->setSprite(player->imgball[look]);
     }
-    // 7.-9.
+    // The rest point and the mass for the aim, then the first reset, which counts no
+    // ball off (gameJustStart), and the bands.
     center = transform().position();
     if (rigid2D) mass = rigid2D->mass();
     gameJustStart = true;
@@ -97,7 +99,7 @@ void Skull::flight() {
     const Vec3 ball = transform().position();
     if (ball.x > 0)
         if (engine::Camera* camera = engine::Camera::main()) {
-            GameController* gc = gameController.get();
+            GameController* gc = controller();
             const float limit = gc ? gc->GetMaxPositionOfCamera() : 0;
             Vec3 eye = camera->transform().position();
             eye.x = ball.x < limit ? ball.x : limit;
@@ -111,7 +113,7 @@ void Skull::flight() {
 }
 
 void Skull::input() {
-    GameController* gc = gameController.get();
+    GameController* gc = controller();
     if ((gc && gc->GameOver) || engine::GameTime().timeScale == 0) return;
     if (LevelPlay::isLevelComplate || LevelPlay::iscanshoot) return;
     const engine::InputState& in = engine::Engine::current().input();
@@ -127,14 +129,14 @@ void Skull::input() {
 }
 
 void Skull::pull() {
-    GameController* gc = gameController.get();
+    GameController* gc = controller();
     const float radius = gc ? gc->RadiusPull() : 0;
-    // 1.-3. Follow the finger within the pull radius.
+    // Follow the finger within the pull radius.
     const Vec3 w = pointerInWorld();
     Vec2 d{w.x - center.x, w.y - center.y};
     if (d.length() > radius) d = d * (radius / d.length());
     transform().setPosition({center.x + d.x, center.y + d.y, center.z});
-    // 4. Dragged down into the fork: lifted to cpoint.
+    // Dragged down into the fork: lifted to cpoint.
     if (insideCol) {
         const Vec3 ball = transform().position();
         const Vec3 fork = insideCol->transform().position();
@@ -142,19 +144,19 @@ void Skull::pull() {
         yDif = fork.y + 0.9f;
         if (maxDif > -0.4f && minDif < 0.44f && ball.y < yDif) transform().setPosition({ball.x, cpoint, 0});
     }
-    // 5. Aim.
+    // Aim.
     if (gc && gc->CurrentMode() == 0) {
         const Vec3 ball = transform().position();
         const Vec2 f = GetForceFrom(ball, center);
         transform().setRotation(std::atan2(f.y, f.x) * engine::kRadToDeg);
         gc->SetTrajectoryPoints(ball, Vec3{f.x, f.y, 0} / mass);
     }
-    // 6.
+    // The bands follow the ball.
     LineRendererUpdate();
 }
 
 void Skull::CheckRangeRubber() {
-    GameController* gc = gameController.get();
+    GameController* gc = controller();
     const float r = gc ? gc->RadiusPull() : 0;
     const Vec3 w = pointerInWorld();
     if (center.x - r <= w.x && w.x <= center.x + r && center.y - r <= w.y && w.y <= center.y + r) isPressed = true;
@@ -169,7 +171,7 @@ void Skull::throwBall() {
     isBallThrown = true;
     if (catapultLineFront) catapultLineFront->setEnabled(false);
     if (catapultLineBack) catapultLineBack->setEnabled(false);
-    if (GameController* gc = gameController.get()) gc->HideDots();
+    if (GameController* gc = controller()) gc->HideDots();
 }
 
 Vec2 Skull::GetForceFrom(Vec3 from, Vec3 to) const { return Vec2{to.x - from.x, to.y - from.y} * magMultiplier; }
@@ -179,7 +181,7 @@ void Skull::ResetPosition() {
     if (!counters || counters->GameOver || LevelPlay::isLevelComplate || LevelPlay::iscanshoot ||
         counters->lifeTotal == 0)
         return;
-    // 1.-3.
+    // Fully visible again, the camera back at the sling, the ball at its rest point.
     alphavalue = 1;
     setAlpha(1);
     if (engine::Camera* camera = engine::Camera::main()) {
@@ -187,7 +189,7 @@ void Skull::ResetPosition() {
         camera->transform().setPosition({0, eye.y, eye.z});
     }
     transform().setPosition(center);
-    // 4.-5. Upright and still, held by the sling, passing through everything.
+    // Upright and still, held by the sling, passing through everything.
     if (rigid2D) {
         rigid2D->setFreezeRotation(true);
         transform().setRotation(0);
@@ -198,7 +200,7 @@ void Skull::ResetPosition() {
         transform().setRotation(0);
     }
     if (circleCol2D) circleCol2D->setTrigger(true);
-    // 6.-7.
+    // Ready for the next pull; every reset after the first counts the ball off.
     isResetting = isPressed = isBallThrown = false;
     if (gameJustStart)
         gameJustStart = false;
@@ -259,8 +261,12 @@ Vec3 Skull::pointerInWorld() const {
     return camera ? camera->screenToWorld(px, 0) : Vec3{px.x, px.y, 0};
 }
 
-// The reset asks the scene for its one controller each time, as the game always has.
-GameController* Skull::controller() const { return scene().findObjectOfType<GameController>(); }
+// Found at the start; looked for again only while the scene has none (a controller
+// added after the ball).
+GameController* Skull::controller() {
+    if (!gameController) gameController = scene().findObjectOfType<GameController>();
+    return gameController.get();
+}
 
 engine::SpriteRenderer* Skull::sprite() const { return gameObject().getComponent<engine::SpriteRenderer>(); }
 

@@ -79,7 +79,7 @@ private:
     void input();
     void pull();
     engine::Vec3 pointerInWorld() const;
-    GameController* controller() const;
+    GameController* controller();
     engine::SpriteRenderer* sprite() const;
     void setAlpha(float alpha);
 };

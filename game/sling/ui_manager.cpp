@@ -12,7 +12,8 @@ namespace {
 
 using engine::Prefs;
 
-// Numbers as the kit has always written them: shortest plain decimal form.
+// Numbers in the shortest plain decimal form ("12.5", not "12.500000"): a score reads
+// as a player would write it.
 std::string decimal(float v) {
     std::ostringstream s;
     s << v;

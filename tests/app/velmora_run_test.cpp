@@ -1,5 +1,5 @@
 // End to end: the built game binary, run as tests and tools run it. CTest passes its
-// path in VELMORA_BIN; without it, the build's app/velmora beside this test binary.
+// path in VELMORA_BIN; without it, the velmora beside this test binary.
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
-#include "temp_folder.h"
+#include "tests/engine/platform/temp_folder.h"
 
 namespace engine {
 namespace {
@@ -31,7 +31,7 @@ protected:
     void SetUp() override {
         const char* bin = std::getenv("VELMORA_BIN");
         std::error_code ec;
-        bin_ = bin ? bin : (std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "app" / "velmora").string();
+        bin_ = bin ? bin : (std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "velmora").string();
         // Building this test does not build the game; a targeted build may not have it.
         if (!std::filesystem::exists(bin_)) GTEST_SKIP() << "velmora is not built: " << bin_;
     }
