@@ -40,6 +40,13 @@ engine::Engine& theEngine() {
 
 }  // namespace
 
+// The art is painted here, before the first input: under the sanitizers on a busy machine
+// it takes longer than the time allowed for one input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    theEngine();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Engine& engine = theEngine();
     const std::filesystem::path content = fuzz::freshFolder("content");
