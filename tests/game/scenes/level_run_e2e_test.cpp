@@ -107,6 +107,33 @@ TEST_F(LevelRun, SoftShotRollsSettlesAndCostsOneBall) {
     EXPECT_EQ(settled.dump["counters"]["GameOver"], false);
 }
 
+// A closed box at the right edge whose only way in is a hole (fixtures hole_box and
+// hole_box_jammed). The exit lets the ball out to the right at the speed it entered
+// with, so it pushes the bottles towards the right wall: they break only if there is room
+// between the shelf's end and that wall to fall through to the breaker. With 0.9 m the
+// shot through the hole breaks the first bottle 218 frames after the release and clears
+// the level at 225; with 0.3 m the bottles lean on the wall and stand for good (this,
+// not the hole, is why such boxes never cleared in earlier layouts).
+TEST_F(LevelRun, ClosedBoxClearsThroughItsHoleOnlyWithRoomToFallOnTheExitSide) {
+    struct Case {
+        const char* fixture;
+        int framesAfterShot;
+        int bottles;
+    };
+    const std::vector<Case> cases = {
+        {"hole_box", 217, 2}, {"hole_box", 218, 1}, {"hole_box", 224, 1},
+        {"hole_box", 225, 0}, {"hole_box_jammed", 600, 2},
+    };
+    for (const Case& c : cases) {
+        GameRun r = run(content(c.fixture),
+                        std::string(kStartPlaying) + "shot -0.42 -1.14\nframes " + std::to_string(c.framesAfterShot) + "\n");
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.dump["counters"]["BottleTotal"], c.bottles) << c.fixture << ", " << c.framesAfterShot << " frames";
+        EXPECT_EQ(r.dump["counters"]["lifeTotal"], 2) << c.fixture << ": one ball, back in the slingshot";
+        EXPECT_EQ(r.dump["counters"]["GameOver"], false) << c.fixture;
+    }
+}
+
 // Behind the closed panels a shot does nothing: the ball takes no input.
 TEST_F(LevelRun, ShotBehindTheLevelInfoPanelLaunchesNothing) {
     GameRun r = run(content("still"), "frames 5\nshot -0.5 -0.3\nframes 100\n");
