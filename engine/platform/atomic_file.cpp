@@ -96,6 +96,15 @@ std::string writeTemp(int rawFd, const std::filesystem::path& tmp, std::string_v
     return {};
 }
 
+std::function<void(const std::filesystem::path&)>& stateFileListener() {
+    static std::function<void(const std::filesystem::path&)> listener;
+    return listener;
+}
+
+void changed(const std::filesystem::path& path) {
+    if (stateFileListener()) stateFileListener()(path);
+}
+
 }  // namespace
 
 FileReadResult readWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {
@@ -160,7 +169,9 @@ std::string replaceFileAtomically(const std::filesystem::path& path, std::string
         ::unlink(tmp.c_str());
         return err;
     }
-    return syncFolder(dir);
+    std::string err = syncFolder(dir);
+    changed(path);
+    return err;
 }
 
 std::string whatIsOnDisk(const std::filesystem::path& path) {
@@ -187,7 +198,12 @@ std::string keepBrokenFileAside(const std::filesystem::path& path) {
     for (int n = 2; fs::exists(fs::symlink_status(target, ec)); ++n) target = base + "-" + std::to_string(n);
     fs::rename(path, target, ec);
     if (ec) return "could not keep it aside (" + ec.message() + ")";
+    changed(path);
     return "kept it as " + target.filename().string();
+}
+
+void setStateFileListener(std::function<void(const std::filesystem::path&)> listener) {
+    stateFileListener() = std::move(listener);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // at any moment leaves either the old or the new file, never a mix.
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -51,5 +52,11 @@ void removeLeftoverTempFiles(const std::filesystem::path& path);
 // -3... so no earlier broken file is replaced), for a later look. Returns what was done,
 // for the log line: "kept it as <new name>" or "could not keep it aside (<why>)".
 std::string keepBrokenFileAside(const std::filesystem::path& path);
+
+// Called with the path after every file that replaceFileAtomically or keepBrokenFileAside
+// changed. The browser build copies its file system to the browser's own storage then,
+// because nothing written there outlives the page until it does. One listener for the
+// process; none by default.
+void setStateFileListener(std::function<void(const std::filesystem::path&)> listener);
 
 }  // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+// What the page offers its tests (window.velmora in the page's script), so a browser
+// test reads state as the headless tests do rather than judging pixels:
+//   velmora_test_state()        the same JSON as --dump-state, as the run is now
+//   velmora_test_button(name)   {"x","y","w","h"} of the shown button on the object
+//                               `name`, in logical 1280 x 720 pixels, or {"error": why}
+//   velmora_test_object(name)   {"x","y"}: where the object `name` is on the screen, in
+//                               logical pixels, and {"worldX","worldY"}; or {"error": why}
+//   velmora_test_world_to_screen(x, y)  {"x","y"}: a world point on the screen
+//   velmora_test_frame_times()  {"work": [ms...]}: time spent in each of the last
+//                               frames, oldest first
+// Each returns text that stays valid until the next call of the same function.
+#include "app/run_session.h"
+
+namespace app::web {
+
+void installTestHook(RunSession& session);
+// After every frame: how long the frame's work took, in milliseconds.
+void frameDone(double workMs);
+
+}  // namespace app::web
