@@ -13,6 +13,8 @@
 #include "engine/core/log.h"
 #include "engine/input/scripted_input.h"
 #include "engine/input/sdl_input.h"
+#include "engine/platform/cache_folder.h"
+#include "engine/platform/heap.h"
 #include "engine/runner/script.h"
 #include "engine/runner/script_runner.h"
 #include "engine/runner/state_dump.h"
@@ -42,6 +44,7 @@ struct RunSession::Script {
 };
 
 RunSession::Start RunSession::start(int argc, const char* const* argv) {
+    engine::setHeapPolicy();
     // 0. The level files, checked before anything runs: a bad one is its one error line.
     if (std::string error; !checkContent(error)) {
         std::fprintf(stderr, "velmora: %s\n", error.c_str());
@@ -93,7 +96,9 @@ RunSession::RunSession(engine::CommandLine options, engine::SceneList scenes, st
     platform_->setPreferenceFlush([prefs = prefs_] { prefs->flush(); });
     if (scripted) platform_->onGoingToBackground([scripted] { scripted->cancelTouches(); });
     installServices(engine, o);
+    engine::setCacheFolder(o.cacheDir ? *o.cacheDir : engine::userCacheFolder());
     installGame(engine, o);
+    engine::releaseFreeHeap();  // what painting and loading left behind
     host_ = std::make_unique<AppHost>(engine, scripted, *platform_, *prefs_, installPresentation(engine, o));
 
     // 4. The first scene; the host runs the frames.

@@ -26,7 +26,9 @@ function(velmora_module name dir)
     set(env_script ${CMAKE_BINARY_DIR}/test_${name}_env.cmake)
     # The game's tests may run the built binary on the source tree; the engine's need
     # nothing of the game.
-    set(env "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+    # The game's art cache in the build folder, not in the user's: the tests that run the
+    # binary share one painting (cached art is the painted art, art_cache_test holds it).
+    set(env "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-cache")
     if(dir MATCHES "^game(/|$)")
       string(APPEND env ";VELMORA_BIN=${CMAKE_BINARY_DIR}/app/velmora;VELMORA_SOURCE=${CMAKE_SOURCE_DIR}")
     endif()

@@ -8,7 +8,9 @@
 //    playing the first chosen level's solution. Headless (offscreen video, dummy sound)
 //    and windowed: under the DISPLAY given, else a private Xvfb started for the run
 //    (skipped when there is none). Measured first, while this process is small: Linux
-//    counts a spawned child's peak RSS from the spawning process's.
+//    counts a spawned child's peak RSS from the spawning process's. The game keeps its
+//    painted art in a cache folder of the bench's own (--cache-dir), filled before the
+//    timed starts; "first start" runs each start with an empty one (a fresh install).
 // 2. Checker trials: from each level's start (before its first shot) `--trials`
 //    children are forked, as the level checker forks its trial shots; each plays the
 //    first shot until the ball is back. CPU of the children (user + system, from
@@ -569,9 +571,15 @@ void startupAndMemory(const Options& o, int rssLevel) {
         std::ofstream out(played);
         out << readSolution(rssLevel).value_or("") << "\nquit\n";
     }
-    auto game = [&](bool headless, bool play) {
-        return [&, headless, play](const fs::path& dir) {
-            std::vector<std::string> a = {velmora.string(), "--data-dir", dir.string()};
+    // The art cache: a folder of the bench's own, filled by one start before any is
+    // timed, so "start" is a start with the art cached as a player's second start is;
+    // "first start" gives every run an empty cache folder, as a fresh install has.
+    TempDir cache;
+    auto game = [&](bool headless, bool play, bool cached = true) {
+        return [&, headless, play, cached](const fs::path& dir) {
+            const fs::path cacheDir = cached ? cache.path() : dir / "cache";
+            std::vector<std::string> a = {velmora.string(), "--data-dir", dir.string(), "--cache-dir",
+                                          cacheDir.string()};
             if (headless) a.push_back("--headless");
             if (play) a.insert(a.end(), {"--scene", scene, "--script", played.string()});
             else a.insert(a.end(), {"--frames", "1"});
@@ -586,6 +594,8 @@ void startupAndMemory(const Options& o, int rssLevel) {
         };
     };
     const Starts bareHeadless = measureStarts(o.starts, bareArgs(true, 1), {});
+    printStartRow("headless: first start", measureStarts(o.starts, game(true, false, false), {}), bareHeadless);
+    measureStarts(1, game(true, false), {});  // fills the cache
     printStartRow("headless: start", measureStarts(o.starts, game(true, false), {}), bareHeadless);
     printStartRow(("headless: level " + std::to_string(rssLevel)).c_str(), measureStarts(1, game(true, true), {}),
                   bareHeadless, false);

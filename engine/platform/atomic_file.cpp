@@ -88,9 +88,10 @@ std::string createTemp(const std::filesystem::path& path, std::filesystem::path&
     }
 }
 
-std::string writeTemp(int rawFd, const std::filesystem::path& tmp, std::string_view content) {
+std::string writeTemp(int rawFd, const std::filesystem::path& tmp, std::span<const std::string_view> pieces) {
     Fd fd(rawFd);
-    if (!writeAll(fd.get(), content)) return failure("writing", tmp);
+    for (std::string_view piece : pieces)
+        if (!writeAll(fd.get(), piece)) return failure("writing", tmp);
     if (::fsync(fd.get()) != 0) return failure("syncing", tmp);
     if (fd.release() != 0) return failure("closing", tmp);
     return {};
@@ -153,6 +154,10 @@ FileReadResult readWholeFile(const std::filesystem::path& path, std::size_t maxB
 }
 
 std::string replaceFileAtomically(const std::filesystem::path& path, std::string_view content) {
+    return replaceFileAtomically(path, std::span<const std::string_view>(&content, 1));
+}
+
+std::string replaceFileAtomically(const std::filesystem::path& path, std::span<const std::string_view> pieces) {
     const std::filesystem::path dir = path.parent_path().empty() ? "." : path.parent_path();
     std::error_code ec;
     if (!std::filesystem::exists(dir, ec) && !std::filesystem::create_directories(dir, ec) && ec)
@@ -160,7 +165,7 @@ std::string replaceFileAtomically(const std::filesystem::path& path, std::string
     std::filesystem::path tmp;
     int fd = -1;
     if (std::string err = createTemp(path, tmp, fd); !err.empty()) return err;
-    if (std::string err = writeTemp(fd, tmp, content); !err.empty()) {
+    if (std::string err = writeTemp(fd, tmp, pieces); !err.empty()) {
         ::unlink(tmp.c_str());
         return err;
     }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,8 @@ inline constexpr std::size_t kMaxStateFileBytes = 256 * 1024;
 // game) is made again first, so the save keeps everything instead of failing until a
 // restart.
 std::string replaceFileAtomically(const std::filesystem::path& path, std::string_view content);
+// The same with the content given in pieces, written one after another (no joined copy).
+std::string replaceFileAtomically(const std::filesystem::path& path, std::span<const std::string_view> pieces);
 
 // What stands on disk after a failed replaceFileAtomically, for its log line: "the last
 // saved NAME is kept" or, with the file gone (its folder removed), "nothing is saved at

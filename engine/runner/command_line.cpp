@@ -93,6 +93,7 @@ bool parseOne(Cursor& c, CommandLine& o) {
     if (!c.seen.insert(flag).second) return c.fail(flag + " is given more than once");
 
     if (flag == "--data-dir") return c.path(flag, o.dataDir);
+    if (flag == "--cache-dir") return c.path(flag, o.cacheDir);
     if (flag == "--scene") return parseScene(c, o);
     if (flag == "--help") {
         o.help = true;
@@ -176,9 +177,11 @@ Parsed CommandLine::parse(int argc, const char* const* argv, const SceneList& sc
 
 std::string CommandLine::usage(const std::string& program) {
     return "usage: " + program +
-           " [--data-dir DIR] [--scene N] [--headless] [--script FILE] [--frames N]\n"
-           "       [--screenshot FILE.png] [--dump-state FILE.json] [--offline] [--ads fill|nofill]\n"
+           " [--data-dir DIR] [--cache-dir DIR] [--scene N] [--headless] [--script FILE]\n"
+           "       [--frames N] [--screenshot FILE.png] [--dump-state FILE.json] [--offline] [--ads fill|nofill]\n"
            "  --data-dir DIR        keep the saved progress in DIR (default: the per-user data folder)\n"
+           "  --cache-dir DIR       keep the painted art in DIR for the next start (default: the per-user\n"
+           "                        cache folder)\n"
            "  --scene N|NAME        start in the scene with build index N (default 0, the home screen)\n"
            "                        or the scene named NAME (Demo: the engine's own demo scene)\n"
            "  --headless            no window, no sound, fixed 1/60 s frames as fast as possible\n"

@@ -1,7 +1,7 @@
 #pragma once
 // The game's command line, which tests and tools rely on:
 //
-//   velmora [--data-dir DIR] [--scene N] [--headless] [--script FILE] [--frames N]
+//   velmora [--data-dir DIR] [--cache-dir DIR] [--scene N] [--headless] [--script FILE] [--frames N]
 //           [--screenshot FILE.png] [--dump-state FILE.json] [--offline] [--ads fill|nofill]
 //   velmora --help
 //
@@ -28,6 +28,7 @@ struct CommandLine {
     enum class Ads { Fill, NoFill };
 
     std::optional<std::filesystem::path> dataDir;  // else the platform's per-user folder
+    std::optional<std::filesystem::path> cacheDir; // else the platform's per-user cache folder
     int scene = 0;                                 // build index started
     bool headless = false;
     std::optional<std::filesystem::path> script;

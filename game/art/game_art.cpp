@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/core/jobs.h"
+#include "game/art/art_cache.h"
 #include "game/art/art_parts.h"
 
 namespace game {
@@ -28,7 +29,7 @@ struct Catalogue {
 const Catalogue& catalogue() {
     static const Catalogue book = [] {
         Catalogue c;
-        for (ArtSprite& a : paintAllArt()) {
+        for (ArtSprite& a : cachedOrPaintedArt()) {
             const float ppu = a.size.x > 0 ? static_cast<float>(a.image.w) / a.size.x : 100.f;
             // The sprite library knows one border for all four sides; a three-slice plank is
             // scaled as a whole until it knows more.

@@ -157,6 +157,28 @@ TEST_F(VelmoraRun, ScreenshotsAreCanvasSizedPngs) {
         EXPECT_EQ(pngSize(test::readFile(dir_.path() / file)), std::make_pair(1280, 720)) << file;
 }
 
+// The first start paints the art and keeps it in the cache folder; the next reads it. Both
+// play the same: the same state, the same pixels on the screen.
+TEST_F(VelmoraRun, ARunWithTheArtCachedPlaysAndLooksAsTheOneThatPaintedIt) {
+    write("play.txt", "frames 2\ntap Levelplay\nframes 5\nshot -2 -1\nframes 60\nscreenshot shot.png\n");
+    std::string dumps[2], shots[2];
+    for (int i = 0; i < 2; ++i) {
+        Outcome r = run({"--headless", "--cache-dir", "cache", "--scene", "3", "--script", "play.txt", "--dump-state",
+                         "s.json"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        dumps[i] = test::readFile(dir_.path() / "s.json");
+        shots[i] = test::readFile(dir_.path() / "shot.png");
+        std::error_code ec;
+        std::filesystem::remove_all(dir_.path() / "data", ec);
+        size_t files = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir_.path() / "cache"))
+            files += e.path().filename().string().starts_with("art-");
+        EXPECT_EQ(files, 1u) << "run " << i;
+    }
+    EXPECT_EQ(dumps[0], dumps[1]);
+    EXPECT_TRUE(shots[0] == shots[1]) << "the screenshots differ";
+}
+
 TEST_F(VelmoraRun, TapOnAButtonNotShownExitsWithTwoNamingTheLine) {
     write("play.txt", "frames 1\ntap NoSuchButton\n");
     Outcome r = run({"--headless", "--script", "play.txt", "--dump-state", "s.json"});

@@ -19,6 +19,7 @@ std::string joined(const std::vector<std::string>& args) {
 std::string describe(const CommandLine& o) {
     std::string s = "scene=" + std::to_string(o.scene);
     if (o.dataDir) s += " data=" + o.dataDir->string();
+    if (o.cacheDir) s += " cache=" + o.cacheDir->string();
     if (o.headless) s += " headless";
     if (o.script) s += " script=" + o.script->string();
     if (o.frames) s += " frames=" + std::to_string(*o.frames);
@@ -45,6 +46,7 @@ TEST(CommandLine, GoodArgumentLists) {
         {{"--frames", "2147483647"}, "scene=0 frames=2147483647 ads=fill"},
         {{"--dump-state", "state"}, "scene=0 dump=state ads=fill"},
         {{"--data-dir", "dir with spaces"}, "scene=0 data=dir with spaces ads=fill"},
+        {{"--cache-dir", "/tmp/c", "--data-dir", "d"}, "scene=0 data=d cache=/tmp/c ads=fill"},
     };
     for (const Case& c : cases) {
         CommandLineParse p = CommandLine::parse(c.args, kScenes);
@@ -66,6 +68,7 @@ TEST(CommandLine, BadArgumentListsNameWhatIsWrong) {
         {{"--frames"}, "--frames needs a value"},
         {{"--frames", "--headless"}, "--frames needs a value"},
         {{"--data-dir", ""}, "--data-dir needs a value, got an empty one"},
+        {{"--cache-dir", ""}, "--cache-dir needs a value, got an empty one"},
         {{"--frames", "ten"}, "--frames: 'ten' is not a whole number"},
         {{"--frames", "10x"}, "--frames: '10x' is not a whole number"},
         {{"--frames", "1.5"}, "--frames: '1.5' is not a whole number"},
@@ -148,7 +151,7 @@ TEST(CommandLine, ArgvSkipsTheProgramName) {
 
 TEST(CommandLine, UsageListsEveryOption) {
     std::string usage = CommandLine::usage();
-    for (const char* flag : {"--data-dir", "--scene", "--headless", "--script", "--frames", "--screenshot",
+    for (const char* flag : {"--data-dir", "--cache-dir", "--scene", "--headless", "--script", "--frames", "--screenshot",
                              "--dump-state", "--offline", "--ads", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }

@@ -1,0 +1,156 @@
+#include "game/art/art_cache.h"
+
+#include <cstdint>
+#include <cstring>
+#include <span>
+
+#include "engine/platform/cache_file.h"
+#include "engine/platform/cache_folder.h"
+
+namespace game {
+namespace {
+
+// Looks in the index, one after another, in the catalogue's order:
+//   u32 sprite count, then per sprite: u32 name length, name, f32 pivot x y, u8 space,
+//   f32 size x y, f32 offset x y, i32 sliceX sliceY, u8 edgeToEdge, i32 width height.
+// The pixels follow in the data in the same order, width x height x 4 bytes each.
+constexpr std::uint32_t kMaxSprites = 100000;
+constexpr std::uint32_t kMaxNameBytes = 256;
+constexpr std::int32_t kMaxSide = 16384;
+
+class IndexWriter {
+public:
+    template <class T>
+    void put(T v) {
+        char b[sizeof v];
+        std::memcpy(b, &v, sizeof v);
+        out.append(b, sizeof v);
+    }
+    void put(engine::Vec2 v) {
+        put(v.x);
+        put(v.y);
+    }
+    std::string out;
+};
+
+// Every read is checked against the end; a short or odd index fails the whole file.
+class IndexReader {
+public:
+    explicit IndexReader(std::string_view in) : in_(in) {}
+    template <class T>
+    bool get(T& v) {
+        if (in_.size() < sizeof v) return false;
+        std::memcpy(&v, in_.data(), sizeof v);
+        in_.remove_prefix(sizeof v);
+        return true;
+    }
+    bool get(engine::Vec2& v) { return get(v.x) && get(v.y); }
+    bool get(std::string& s, std::uint32_t n) {
+        if (in_.size() < n) return false;
+        s.assign(in_.substr(0, n));
+        in_.remove_prefix(n);
+        return true;
+    }
+    bool atEnd() const { return in_.empty(); }
+
+private:
+    std::string_view in_;
+};
+
+bool readLook(IndexReader& in, ArtSprite& a) {
+    std::uint32_t nameBytes = 0;
+    std::uint8_t space = 0, edge = 0;
+    std::int32_t w = 0, h = 0;
+    if (!in.get(nameBytes) || nameBytes == 0 || nameBytes > kMaxNameBytes || !in.get(a.name, nameBytes)) return false;
+    if (!in.get(a.pivot) || !in.get(space) || !in.get(a.size) || !in.get(a.offset) || !in.get(a.sliceX) ||
+        !in.get(a.sliceY) || !in.get(edge) || !in.get(w) || !in.get(h))
+        return false;
+    if (space > 1 || edge > 1 || w < 0 || h < 0 || w > kMaxSide || h > kMaxSide) return false;
+    a.space = space == 0 ? ArtSpace::World : ArtSpace::Ui;
+    a.edgeToEdge = edge == 1;
+    a.image.w = w;
+    a.image.h = h;
+    return true;
+}
+
+}  // namespace
+
+std::filesystem::path artCacheFile(const std::filesystem::path& folder) {
+    return engine::cacheFilePath(folder, "art", artCodeKey());
+}
+
+std::string writeArtCache(const std::filesystem::path& file, const std::vector<ArtSprite>& art) {
+    IndexWriter index;
+    index.put(static_cast<std::uint32_t>(art.size()));
+    std::vector<std::span<const std::uint8_t>> pixels;
+    pixels.reserve(art.size());
+    for (const ArtSprite& a : art) {
+        index.put(static_cast<std::uint32_t>(a.name.size()));
+        index.out += a.name;
+        index.put(a.pivot);
+        index.put(static_cast<std::uint8_t>(a.space == ArtSpace::World ? 0 : 1));
+        index.put(a.size);
+        index.put(a.offset);
+        index.put(static_cast<std::int32_t>(a.sliceX));
+        index.put(static_cast<std::int32_t>(a.sliceY));
+        index.put(static_cast<std::uint8_t>(a.edgeToEdge ? 1 : 0));
+        index.put(static_cast<std::int32_t>(a.image.w));
+        index.put(static_cast<std::int32_t>(a.image.h));
+        pixels.emplace_back(a.image.rgba);
+    }
+    return engine::writeCacheFile(file, artCodeKey(), index.out, pixels);
+}
+
+std::optional<std::vector<ArtSprite>> readArtCache(const std::filesystem::path& file, std::string& problem) {
+    engine::CacheFileReader reader;
+    if (!reader.open(file, artCodeKey())) {
+        problem = reader.problem();
+        return std::nullopt;
+    }
+    IndexReader in(reader.index());
+    std::uint32_t count = 0;
+    if (!in.get(count) || count > kMaxSprites) {
+        problem = file.string() + ": bad index";
+        return std::nullopt;
+    }
+    std::vector<ArtSprite> art(count);
+    std::uint64_t bytes = 0;
+    for (ArtSprite& a : art) {
+        if (!readLook(in, a)) {
+            problem = file.string() + ": bad index";
+            return std::nullopt;
+        }
+        bytes += std::uint64_t(a.image.w) * std::uint64_t(a.image.h) * 4;
+    }
+    // The pixels' size is known before a byte of them is allocated: only a file whose
+    // data is exactly that big gets its buffers.
+    if (!in.atEnd() || bytes != reader.dataBytes()) {
+        problem = file.string() + ": the index does not describe the data";
+        return std::nullopt;
+    }
+    std::vector<std::span<std::uint8_t>> into;
+    into.reserve(art.size());
+    for (ArtSprite& a : art) {
+        a.image.rgba.resize(static_cast<size_t>(a.image.w) * static_cast<size_t>(a.image.h) * 4);
+        into.emplace_back(a.image.rgba);
+    }
+    if (!reader.readData(into)) {
+        problem = reader.problem();
+        return std::nullopt;
+    }
+    return art;
+}
+
+std::vector<ArtSprite> cachedOrPaintedArt() {
+    const std::filesystem::path& folder = engine::cacheFolder();
+    if (folder.empty()) return paintAllArt();
+    const std::filesystem::path file = artCacheFile(folder);
+    std::string problem;
+    if (std::optional<std::vector<ArtSprite>> art = readArtCache(file, problem)) return std::move(*art);
+    std::vector<ArtSprite> art = paintAllArt();
+    // A folder that cannot be written (read-only, full) only means painting next time too.
+    if (writeArtCache(file, art).empty()) engine::removeOldCacheFiles(folder, "art", 3);
+    return art;
+}
+
+}  // namespace game

@@ -1,0 +1,34 @@
+#pragma once
+// The painted art kept in the run's cache folder (engine/platform/cache_folder.h), so a
+// later start reads the pixels instead of painting them: "art-<key>.cache", keyed by a
+// hash of the code that paints (made at build time, cmake/code_key.cmake). A file that
+// is missing, of other code, or broken in any way (engine/platform/cache_file.h) is
+// painted over, never trusted. Silent either way: the pixels are the same, so nothing a
+// run shows or logs depends on the cache.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/art/game_art.h"
+
+namespace game {
+
+// The hash of every source that decides the art's pixels (generated at build time).
+const char* artCodeKey();
+
+// The file of this code's art in FOLDER.
+std::filesystem::path artCacheFile(const std::filesystem::path& folder);
+
+// The art in FILE: every look and its pixels, read straight into the images, or nothing
+// (with what was wrong in `problem`) when the file is missing, stale or broken.
+std::optional<std::vector<ArtSprite>> readArtCache(const std::filesystem::path& file, std::string& problem);
+// Writes the art to FILE atomically; empty on success, else what failed.
+std::string writeArtCache(const std::filesystem::path& file, const std::vector<ArtSprite>& art);
+
+// The whole catalogue, as paintAllArt() paints it: read from the run's cache folder when
+// it holds this code's art, else painted and written there for the next run. With no
+// cache folder (tests, tools, the browser) simply painted.
+std::vector<ArtSprite> cachedOrPaintedArt();
+
+}  // namespace game

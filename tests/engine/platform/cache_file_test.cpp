@@ -1,0 +1,175 @@
+#include "engine/platform/cache_file.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "engine/platform/cache_folder.h"
+#include "temp_folder.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using test::readFile;
+using test::TempFolder;
+using test::writeFile;
+
+constexpr std::string_view kKey = "code 1";
+constexpr std::string_view kIndex = "three buffers: 5, 0, 70";
+
+// Buffers of sizes that cross the checksum's blocks and hold every byte value.
+std::vector<std::vector<uint8_t>> sampleData() {
+    std::vector<std::vector<uint8_t>> data = {std::vector<uint8_t>(5), {}, std::vector<uint8_t>(70)};
+    uint8_t next = 7;
+    for (auto& d : data)
+        for (uint8_t& b : d) b = next += 37;
+    return data;
+}
+
+std::string write(const fs::path& file, std::string_view key = kKey) {
+    std::vector<std::vector<uint8_t>> data = sampleData();
+    std::vector<std::span<const uint8_t>> chunks(data.begin(), data.end());
+    return writeCacheFile(file, key, kIndex, chunks);
+}
+
+// Reads FILE as the sample's three buffers; the problem, empty when it read back exactly.
+std::string readBack(const fs::path& file, std::string_view key = kKey) {
+    CacheFileReader reader;
+    if (!reader.open(file, key)) return reader.problem();
+    if (reader.index() != kIndex) return "index " + reader.index();
+    std::vector<std::vector<uint8_t>> into = {std::vector<uint8_t>(5), {}, std::vector<uint8_t>(70)};
+    std::vector<std::span<uint8_t>> spans(into.begin(), into.end());
+    if (!reader.readData(spans)) return reader.problem();
+    return into == sampleData() ? "" : "other bytes";
+}
+
+TEST(CacheFile, WhatIsWrittenReadsBackIntoTheCallersBuffers) {
+    TempFolder dir;
+    const fs::path file = dir.path() / "sub" / "a.cache";  // a missing folder is made
+    ASSERT_EQ(write(file), "");
+    EXPECT_EQ(readBack(file), "");
+    CacheFileReader reader;
+    ASSERT_TRUE(reader.open(file, kKey));
+    EXPECT_EQ(reader.dataBytes(), 75u);
+    // Buffers cut differently still get the same bytes: the data is one stream.
+    std::vector<uint8_t> whole(75);
+    std::vector<std::span<uint8_t>> one = {whole};
+    ASSERT_TRUE(reader.readData(one)) << reader.problem();
+    std::vector<uint8_t> expected;
+    for (const auto& d : sampleData()) expected.insert(expected.end(), d.begin(), d.end());
+    EXPECT_EQ(whole, expected);
+}
+
+// Every way a file can be wrong is refused with its reason, and nothing it says is used.
+TEST(CacheFile, MissingStaleOrBrokenFilesAreRefused) {
+    TempFolder dir;
+    const fs::path good = dir.path() / "good.cache";
+    ASSERT_EQ(write(good), "");
+    const std::string bytes = readFile(good);
+    const size_t dataStart = bytes.size() - 75;
+    auto variant = [&](const std::string& name, const std::function<void(std::string&)>& change) {
+        std::string b = bytes;
+        change(b);
+        writeFile(dir.path() / name, b);
+        return dir.path() / name;
+    };
+    auto flip = [](size_t at) { return [at](std::string& b) { b[at] = static_cast<char>(b[at] ^ 0x10); }; };
+    fs::create_directory(dir.path() / "folder");
+    fs::create_symlink(good, dir.path() / "link");
+    ASSERT_EQ(::mkfifo((dir.path() / "fifo").c_str(), 0600), 0);
+    struct Case {
+        std::string name;
+        fs::path file;
+        std::string problem;  // a part of the reason given
+        std::string_view key = kKey;
+    };
+    const std::vector<Case> cases = {
+        {"missing", dir.path() / "none.cache", "no such file"},
+        {"another key", good, "stale", "code 2"},
+        {"empty", variant("empty", [](std::string& b) { b.clear(); }), "shorter than its header"},
+        {"truncated", variant("cut", [](std::string& b) { b.pop_back(); }), "truncated"},
+        {"grown", variant("grown", [](std::string& b) { b += 'x'; }), "truncated or damaged"},
+        {"bad magic", variant("magic", flip(0)), "bad header"},
+        {"other format", variant("format", flip(8)), "format"},
+        {"data length changed", variant("length", flip(8 + 3 * 8)), "truncated or damaged"},
+        {"impossible length", variant("huge", [](std::string& b) { b[8 + 3 * 8 + 7] = 0x7f; }), "impossible"},
+        {"index checksum changed", variant("isum", flip(8 + 4 * 8)), "bad header checksum"},
+        {"key byte changed", variant("key", flip(64)), "bad header checksum"},
+        {"index byte changed", variant("index", flip(dataStart - 2)), "bad index checksum"},
+        {"data byte changed", variant("data", flip(dataStart + 40)), "bad data checksum"},
+        {"last data byte changed", variant("last", flip(bytes.size() - 1)), "bad data checksum"},
+        {"a folder", dir.path() / "folder", "not a regular file"},
+        {"a link", dir.path() / "link", "cannot be opened"},
+        {"a FIFO", dir.path() / "fifo", "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        const std::string problem = readBack(c.file, c.key);
+        EXPECT_NE(problem.find(c.problem), std::string::npos) << c.name << ": " << problem;
+    }
+    CacheFileReader reader;
+    EXPECT_FALSE(reader.open(dir.path() / "none.cache", kKey));
+    EXPECT_TRUE(reader.missing());
+}
+
+TEST(CacheFile, BuffersThatDoNotAddUpToTheDataAreRefused) {
+    TempFolder dir;
+    ASSERT_EQ(write(dir.path() / "a.cache"), "");
+    CacheFileReader reader;
+    ASSERT_TRUE(reader.open(dir.path() / "a.cache", kKey));
+    std::vector<uint8_t> small(74);
+    std::vector<std::span<uint8_t>> spans = {small};
+    EXPECT_FALSE(reader.readData(spans));
+    EXPECT_NE(reader.problem().find("not the 74"), std::string::npos) << reader.problem();
+}
+
+TEST(CacheFile, NamesFollowTheKeyAndOnlyTheLastUsedAreKept) {
+    TempFolder dir;
+    const fs::path a = cacheFilePath(dir.path(), "art", "one"), b = cacheFilePath(dir.path(), "art", "two");
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a, cacheFilePath(dir.path(), "art", "one"));
+    EXPECT_TRUE(a.filename().string().starts_with("art-")) << a;
+    EXPECT_EQ(a.extension(), ".cache");
+    const auto now = fs::file_time_type::clock::now();
+    for (int i = 0; i < 4; ++i) {
+        const fs::path f = cacheFilePath(dir.path(), "art", "key " + std::to_string(i));
+        writeFile(f, "x");
+        fs::last_write_time(f, now - std::chrono::hours(10 - i));
+    }
+    const fs::path sound = cacheFilePath(dir.path(), "sound", "key 0");
+    writeFile(sound, "x");
+    fs::last_write_time(sound, now - std::chrono::hours(20));
+    removeOldCacheFiles(dir.path(), "art", 2);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(fs::exists(cacheFilePath(dir.path(), "art", "key " + std::to_string(i))), i >= 2) << i;
+    EXPECT_TRUE(fs::exists(sound));  // another kind is left alone
+}
+
+// The per-user folder follows the environment; a relative XDG_CACHE_HOME is ignored.
+TEST(CacheFolder, PerUserFolderComesFromTheEnvironment) {
+    const char* oldXdg = std::getenv("XDG_CACHE_HOME");
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
+    setenv("HOME", "/home/player", 1);
+    setenv("XDG_CACHE_HOME", "/caches", 1);
+    EXPECT_EQ(userCacheFolder(), fs::path("/caches/velmora"));
+    setenv("XDG_CACHE_HOME", "relative", 1);
+    EXPECT_EQ(userCacheFolder(), fs::path("/home/player/.cache/velmora"));
+    unsetenv("XDG_CACHE_HOME");
+    EXPECT_EQ(userCacheFolder(), fs::path("/home/player/.cache/velmora"));
+    unsetenv("HOME");
+    EXPECT_EQ(userCacheFolder(), fs::path());
+    if (oldXdg) setenv("XDG_CACHE_HOME", savedXdg.c_str(), 1);
+    if (oldHome) setenv("HOME", savedHome.c_str(), 1);
+    EXPECT_TRUE(cacheFolder().empty());  // no cache unless the app's entry sets one
+}
+
+}  // namespace
+}  // namespace engine
