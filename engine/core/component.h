@@ -9,9 +9,11 @@
 //   onContactBegin / onContactEnd / onTriggerEnter   after the step, from a buffer
 //   update       frame tick, only while enabled on an active object
 //   onDestroy    at the end of the frame in which its object was destroyed
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/contact.h"
 #include "engine/core/object.h"
@@ -57,6 +59,20 @@ public:
     virtual void onTriggerEnter(const Contact2D&) {}
     virtual void onDestroy() {}
 
+    // The per-frame hooks a component type overrides; the scene walks only the
+    // components that have a hook in each phase. Hooks must be public, so this can
+    // see them: a hidden override would silently never run.
+    enum Hook : uint8_t { kUpdateHook = 1, kFixedUpdateHook = 2 };
+    template <class T>
+    static constexpr uint8_t hooksOf() {
+        static_assert(requires { &T::update; } && requires { &T::fixedUpdate; },
+                      "update and fixedUpdate overrides must be public");
+        uint8_t hooks = 0;
+        if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) hooks |= kUpdateHook;
+        if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) hooks |= kFixedUpdateHook;
+        return hooks;
+    }
+
 protected:
     // Makes StartCoroutine(name) work for a routine taking no arguments.
     void registerRoutine(const std::string& name, std::function<Routine()> make);
@@ -69,6 +85,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enableSent_ = false;  // onEnable delivered and not yet undone by onDisable
+    uint8_t hooks_ = 0;        // hooksOf<its class>()
     uint64_t createdFrame_ = 0;
     std::map<std::string, std::function<Routine()>> namedRoutines_;
 };

@@ -9,22 +9,17 @@ GameObject::GameObject(Scene& scene, std::string name)
 
 GameObject::~GameObject() = default;
 
-void GameObject::attach(std::unique_ptr<Component> c) {
+void GameObject::attach(std::unique_ptr<Component> c, uint8_t hooks) {
     c->owner_ = this;
+    c->hooks_ = hooks;
     Component& ref = *c;
     components_.push_back(std::move(c));
     scene_.componentAdded(ref);
 }
 
-void GameObject::setName(std::string n) {
-    name_ = std::move(n);
-    scene_.changed();
-}
+void GameObject::setName(std::string n) { name_ = std::move(n); }
 
-void GameObject::setTag(std::string t) {
-    tag_ = std::move(t);
-    scene_.changed();
-}
+void GameObject::setTag(std::string t) { tag_ = std::move(t); }
 
 void GameObject::setActive(bool on) {
     if (activeSelf_ == on) return;
@@ -41,7 +36,6 @@ void GameObject::refreshActive(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
-        scene_.changed();
         // Index loops: a hook may add components or children.
         for (size_t i = 0; i < components_.size(); ++i) scene_.activeChanged(*components_[i], now);
     }

@@ -6,13 +6,23 @@
 namespace engine {
 namespace {
 
-std::atomic<uint64_t> g_versions{0};
+std::atomic<size_t> g_typeSlots{0};
 
 }  // namespace
 
-Scene::Scene(Time& time) : time_(time), routines_(time) { changed(); }
+Scene::Scene(Time& time) : time_(time), routines_(time) {}
 
-void Scene::changed() { version_ = g_versions.fetch_add(1, std::memory_order_relaxed) + 1; }
+size_t Scene::newTypeSlot() { return g_typeSlots.fetch_add(1, std::memory_order_relaxed); }
+
+const std::vector<Scene::TypeMember>& Scene::startTypeList(size_t slot, TypeCast cast) const {
+    if (slot >= typeLists_.size()) typeLists_.resize(slot + 1);
+    TypeList& list = typeLists_[slot];
+    list.cast = cast;
+    for (Component* c : components_)
+        if (void* as = cast(*c)) list.members.push_back({c, as});
+    typeListsInUse_.push_back(slot);
+    return list.members;
+}
 
 Scene::~Scene() {
     // Tear down without hooks: the game is gone, only memory is left to free.
@@ -21,7 +31,6 @@ Scene::~Scene() {
 
 GameObject* Scene::createObject(const std::string& name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, name));
-    changed();
     GameObject* o = objects_.back().get();
     if (parent) o->transform().setParent(parent, false);
     return o;
@@ -55,7 +64,11 @@ bool Scene::visible(const Component& c) {
 void Scene::componentAdded(Component& c) {
     c.createdFrame_ = time_.frameCount;
     components_.push_back(&c);
-    changed();
+    unstarted_.push_back(&c);
+    if (c.hooks_ & Component::kUpdateHook) updaters_.push_back(&c);
+    if (c.hooks_ & Component::kFixedUpdateHook) fixedUpdaters_.push_back(&c);
+    for (size_t slot : typeListsInUse_)
+        if (void* as = typeLists_[slot].cast(c)) typeLists_[slot].members.push_back({&c, as});
     if (buildDepth_ > 0)
         pendingCreate_.push_back(&c);
     else if (c.gameObject().activeInHierarchy())
@@ -75,7 +88,6 @@ void Scene::createComponent(Component& c) {
 }
 
 void Scene::activeChanged(Component& c, bool active) {
-    changed();
     if (active) {
         bool waitingForBuild = buildDepth_ > 0 &&
                                std::find(pendingCreate_.begin(), pendingCreate_.end(), &c) != pendingCreate_.end();
@@ -89,7 +101,6 @@ void Scene::activeChanged(Component& c, bool active) {
 void Scene::setEnabled(Component& c, bool on) {
     if (c.enabled_ == on) return;
     c.enabled_ = on;
-    changed();
     if (on) {
         if (c.awoken_ && c.gameObject().activeInHierarchy() && !c.enableSent_) {
             c.enableSent_ = true;
@@ -116,12 +127,10 @@ void Scene::destroy(GameObject* object, float delaySeconds) {
 void Scene::destroy(Component* component) {
     if (!component || component->isBeingDestroyed()) return;
     component->destroying_ = true;
-    changed();
     componentsToDestroy_.push_back(component);
 }
 
 void Scene::markForDestroy(GameObject& o) {
-    changed();
     o.destroying_ = true;
     for (auto& c : o.components_) c->destroying_ = true;
     for (GameObject* child : o.transform().children()) markForDestroy(*child);
@@ -177,13 +186,15 @@ void Scene::processDestroys() {
                 o->transform().parent_ = nullptr;
             }
     }
-    std::erase_if(components_, [](Component* c) { return c->isBeingDestroyed(); });
-    std::erase_if(pendingCreate_, [](Component* c) { return c->isBeingDestroyed(); });
+    auto gone = [](Component* c) { return c->isBeingDestroyed(); };
+    for (auto* list : {&components_, &unstarted_, &updaters_, &fixedUpdaters_, &pendingCreate_})
+        std::erase_if(*list, gone);
+    for (size_t slot : typeListsInUse_)
+        std::erase_if(typeLists_[slot].members, [](const TypeMember& m) { return m.component->isBeingDestroyed(); });
     for (auto& o : objects_)
         if (!o->isBeingDestroyed())
             std::erase_if(o->components_, [](const auto& c) { return c->isBeingDestroyed(); });
     std::erase_if(objects_, [](const auto& o) { return o->isBeingDestroyed(); });
-    changed();
 }
 
 void Scene::unloadAllButPersistent() {
@@ -194,35 +205,42 @@ void Scene::unloadAllButPersistent() {
 
 // --- phases ----------------------------------------------------------------------
 
+// A walk over one of the lists, in creation order like the list itself: only what was
+// there when the walk began (additions wait for the next frame), and only components
+// that have started and are enabled on an active object.
 template <class F>
-void Scene::walk(F&& hook) {
-    // Only what existed when the walk began; additions wait for the next frame.
-    size_t n = components_.size();
-    for (size_t i = 0; i < n && i < components_.size(); ++i) {
-        Component* c = components_[i];
+void Scene::walk(std::vector<Component*>& list, F&& hook) {
+    size_t n = list.size();
+    for (size_t i = 0; i < n && i < list.size(); ++i) {
+        Component* c = list[i];
         if (!c->started_ || !c->enabled_ || c->isBeingDestroyed()) continue;
         if (!c->gameObject().activeInHierarchy() || c->gameObject().isBeingDestroyed()) continue;
         hook(*c);
     }
 }
 
+// Every component waits in unstarted_ until its first frame (one on an inactive object
+// waits there until it is activated), so a frame walks only those.
 void Scene::runStarts() {
-    size_t n = components_.size();
-    for (size_t i = 0; i < n && i < components_.size(); ++i) {
-        Component* c = components_[i];
+    size_t n = unstarted_.size();
+    bool anyStarted = false;
+    for (size_t i = 0; i < n && i < unstarted_.size(); ++i) {
+        Component* c = unstarted_[i];
         if (c->started_ || !c->awoken_ || !c->enabled_ || c->isBeingDestroyed()) continue;
         if (!c->gameObject().activeInHierarchy() || c->createdFrame_ >= time_.frameCount) continue;
         c->started_ = true;
+        anyStarted = true;
         c->start();
     }
+    if (anyStarted) std::erase_if(unstarted_, [](Component* c) { return c->started_; });
 }
 
 void Scene::runFixedUpdates() {
-    walk([](Component& c) { c.fixedUpdate(); });
+    walk(fixedUpdaters_, [](Component& c) { c.fixedUpdate(); });
 }
 
 void Scene::runUpdates() {
-    walk([](Component& c) { c.update(); });
+    walk(updaters_, [](Component& c) { c.update(); });
 }
 
 }  // namespace engine

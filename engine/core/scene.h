@@ -8,8 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -58,38 +57,33 @@ public:
     void dontDestroyOnLoad(GameObject* object);
 
     // --- looking up (active objects only, creation order; objects on their way out
-    // are not found). findObjectOfType and remembered look-ups search only when the
-    // scene has changed since they last did (see changed()), so a per-frame caller
-    // pays a hash look-up, not a walk over every component. ---------------------------
+    // are not found). The look-ups by type walk only the components of that type: the
+    // scene keeps a list per type asked for, from the first look-up on, so a per-frame
+    // caller pays for the few components of its type, not a walk over all of them. ---
     GameObject* find(const std::string& name) const;
     GameObject* findIncludingInactive(const std::string& name) const;
     std::vector<GameObject*> findGameObjectsWithTag(const std::string& tag) const;
     template <class T>
     T* findObjectOfType() const {
-        return remembered<T>([this]() -> T* {
-            for (Component* c : components_)
-                if (auto* t = dynamic_cast<T*>(c); t && visible(*c)) return t;
-            return nullptr;
-        });
-    }
-    // The pointer `search` gives, kept until the scene changes; `Key` (any type) names
-    // the look-up. The search may read anything that only a change of the scene can
-    // change: components and their objects' activity, enabled flags, tags and names.
-    template <class Key, class Search>
-    auto remembered(Search&& search) const -> decltype(search()) {
-        Memo& m = memos_[std::type_index(typeid(Key))];
-        if (m.version != version_) {
-            m.found = search();
-            m.version = version_;
-        }
-        return static_cast<decltype(search())>(const_cast<void*>(m.found));
+        for (const TypeMember& m : ofType<T>())
+            if (visible(*m.component)) return static_cast<T*>(m.as);
+        return nullptr;
     }
     template <class T>
     std::vector<T*> findObjectsOfType() const {
         std::vector<T*> out;
-        for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && visible(*c)) out.push_back(t);
+        forEachOfType<T>([&out](T* t) {
+            out.push_back(t);
+            return true;
+        });
         return out;
+    }
+    // `visit(T*)` for each component findObjectsOfType<T> would give, in its order, until
+    // it returns false; allocates nothing.
+    template <class T, class Visit>
+    void forEachOfType(Visit&& visit) const {
+        for (const TypeMember& m : ofType<T>())
+            if (visible(*m.component) && !visit(static_cast<T*>(m.as))) return;
     }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     const std::vector<Component*>& components() const { return components_; }
@@ -106,10 +100,6 @@ public:
     void unloadAllButPersistent();
 
     // Internal, for GameObject and Component.
-    // Something a look-up can see changed: an object made, renamed, re-tagged,
-    // (de)activated or marked for destroying; a component added, enabled, disabled or
-    // marked for destroying.
-    void changed();
     void componentAdded(Component& c);
     void activeChanged(Component& c, bool active);
     void setEnabled(Component& c, bool on);
@@ -126,24 +116,50 @@ private:
     void destroyNow(GameObject& o);
     void destroyComponentNow(Component& c);
     template <class F>
-    void walk(F&& hook);
+    static void walk(std::vector<Component*>& list, F&& hook);
+
+    // The components that are a T (a subclass of T, or of an interface T besides
+    // Component), in creation order, each with its T pointer.
+    struct TypeMember {
+        Component* component;
+        void* as;
+    };
+    using TypeCast = void* (*)(Component&);
+    struct TypeList {
+        TypeCast cast = nullptr;  // null until the first look-up
+        std::vector<TypeMember> members;
+    };
+    static size_t newTypeSlot();
+    template <class T>
+    static size_t typeSlot() {
+        static const size_t slot = newTypeSlot();
+        return slot;
+    }
+    template <class T>
+    const std::vector<TypeMember>& ofType() const {
+        const size_t slot = typeSlot<T>();
+        if (slot < typeLists_.size() && typeLists_[slot].cast) return typeLists_[slot].members;
+        return startTypeList(slot, [](Component& c) -> void* { return dynamic_cast<T*>(&c); });
+    }
+    const std::vector<TypeMember>& startTypeList(size_t slot, TypeCast cast) const;
 
     Time& time_;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    // Every component in creation order, and the subsequences the frame walks: those not
+    // yet started, and those whose class overrides update / fixedUpdate.
     std::vector<Component*> components_;
+    std::vector<Component*> unstarted_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> fixedUpdaters_;
     std::vector<Component*> pendingCreate_;
     std::vector<GameObject*> toDestroy_;
     std::vector<Component*> componentsToDestroy_;
     std::vector<Delayed> delayed_;
     RoutineScheduler routines_;
     int buildDepth_ = 0;
-    struct Memo {
-        uint64_t version = 0;
-        const void* found = nullptr;
-    };
-    // Versions are unique in the process, so a memo never mistakes another scene's state.
-    uint64_t version_ = 0;
-    mutable std::unordered_map<std::type_index, Memo> memos_;
+    // By typeSlot; the slots of the lists in use, for keeping them as components come.
+    mutable std::vector<TypeList> typeLists_;
+    mutable std::vector<size_t> typeListsInUse_;
 };
 
 }  // namespace engine

@@ -17,16 +17,18 @@ Camera* Camera::main() {
 }
 
 Camera* Camera::mainIn(const Scene& scene) {
-    struct MainCamera {};
-    return scene.remembered<MainCamera>([&scene]() -> Camera* {
-        Camera* first = nullptr;
-        for (Camera* c : scene.findObjectsOfType<Camera>()) {
-            if (!c->enabled()) continue;
-            if (c->gameObject().compareTag("MainCamera")) return c;
-            if (!first) first = c;
+    Camera* first = nullptr;
+    Camera* tagged = nullptr;
+    scene.forEachOfType<Camera>([&](Camera* c) {
+        if (!c->enabled()) return true;
+        if (c->gameObject().compareTag("MainCamera")) {
+            tagged = c;
+            return false;
         }
-        return first;
+        if (!first) first = c;
+        return true;
     });
+    return tagged ? tagged : first;
 }
 
 void Camera::setOrthographicSize(float halfHeight) {

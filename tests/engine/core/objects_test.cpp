@@ -151,6 +151,74 @@ TEST_F(ObjectsTest, LookUps) {
     EXPECT_EQ(scene().findObjectOfType<Marker>(), nullptr) << "on its way out";
 }
 
+// The look-ups by type keep a list per type from the first look-up on: what is added,
+// re-activated or destroyed afterwards shows in the answers exactly as a full search
+// would give them, subclasses and interfaces included.
+TEST_F(ObjectsTest, TypeLookUpsFollowTheSceneAsItChanges) {
+    struct Counted {
+        virtual ~Counted() = default;
+    };
+    struct Marker : Component {};
+    struct SubMarker : Marker, Counted {};
+    struct Other : Component, Counted {};
+    auto* first = scene().createObject("first")->addComponent<SubMarker>();
+    EXPECT_EQ(scene().findObjectOfType<Marker>(), first);
+    EXPECT_EQ(scene().findObjectOfType<Counted>(), static_cast<Counted*>(first)) << "through an interface";
+
+    GameObject* sleeper = scene().createObject("sleeper");
+    sleeper->setActive(false);
+    auto* asleep = sleeper->addComponent<Marker>();
+    auto* other = scene().createObject("other")->addComponent<Other>();
+    auto* last = scene().createObject("last")->addComponent<Marker>();
+    EXPECT_EQ(scene().findObjectsOfType<Marker>(), (std::vector<Marker*>{first, last}));
+    EXPECT_EQ(scene().findObjectsOfType<Counted>(), (std::vector<Counted*>{first, other}));
+
+    sleeper->setActive(true);
+    EXPECT_EQ(scene().findObjectsOfType<Marker>(), (std::vector<Marker*>{first, asleep, last})) << "creation order";
+    scene().destroy(&first->gameObject());
+    EXPECT_EQ(scene().findObjectOfType<Marker>(), asleep) << "on its way out";
+    engine.runFrames(1);
+    EXPECT_EQ(scene().findObjectsOfType<Counted>(), (std::vector<Counted*>{other})) << "swept";
+    scene().destroy(asleep);
+    engine.runFrames(1);
+    EXPECT_EQ(scene().findObjectsOfType<Marker>(), (std::vector<Marker*>{last}));
+}
+
+// The frame walks only components whose class has the hook, an override inherited from
+// a base class included, and walks them in creation order among all the others.
+TEST_F(ObjectsTest, HooksReachEveryOverrideInCreationOrder) {
+    struct Ticks : Component {
+        Ticks(Journal& j, std::string id) : j(j), id(std::move(id)) {}
+        void update() override { j.add(id + ":update"); }
+        Journal& j;
+        std::string id;
+    };
+    struct InheritsTicks : Ticks {
+        using Ticks::Ticks;
+    };
+    struct Steps : Component {
+        explicit Steps(Journal& j) : j(j) {}
+        void fixedUpdate() override { j.add("steps:fixed"); }
+        Journal& j;
+    };
+    struct Quiet : Component {};
+    static_assert(Component::hooksOf<Quiet>() == 0);
+    static_assert(Component::hooksOf<InheritsTicks>() == Component::kUpdateHook);
+    static_assert(Component::hooksOf<Recorder>() == (Component::kUpdateHook | Component::kFixedUpdateHook));
+
+    GameObject* o = scene().createObject("o");
+    o->addComponent<Quiet>();
+    o->addComponent<InheritsTicks>(j, "inherited");
+    o->addComponent<Steps>(j);
+    o->addComponent<Recorder>(j, "r");
+    o->addComponent<Ticks>(j, "plain");
+    engine.runFrames(2);  // the first frame starts them
+    j.lines.clear();
+    engine.runFrames(1);
+    std::vector<std::string> expected = {"steps:fixed", "r:fixed@3", "inherited:update", "r:update@3", "plain:update"};
+    EXPECT_EQ(j.lines, expected);
+}
+
 TEST_F(ObjectsTest, SceneLoadKeepsOnlyPersistentObjects) {
     GameObject* keeper = scene().createObject("keeper");
     GameObject* keptChild = scene().createObject("keptChild", keeper);
