@@ -23,10 +23,13 @@ namespace engine {
 namespace {
 
 constexpr char kMagic[8] = {'V', 'L', 'M', 'C', 'A', 'C', 'H', 'E'};
-constexpr std::uint64_t kFormat = 1;
-// magic, format, key/index/data lengths, index/data checksums, header checksum.
-constexpr size_t kHeaderWords = 7;
+constexpr std::uint64_t kFormat = 2;
+// After the magic: format, key/index lengths, chunk count, data length, checksum of the
+// header before it, the key, the index and the table. Then the key, the index, the
+// table (a length and a checksum a chunk) and the chunks.
+constexpr size_t kHeaderWords = 6;
 constexpr size_t kHeaderBytes = sizeof kMagic + 8 * kHeaderWords;
+constexpr size_t kTableEntryBytes = 16;
 
 // A 64-bit checksum of a byte stream fed in pieces of any size: four lanes of 8-byte
 // words (so the multiplications overlap), the tail and the length mixed in at the end.
@@ -107,20 +110,25 @@ std::uint64_t wordAt(const std::uint8_t* p) {
     return v;
 }
 
-std::string header(std::string_view key, std::string_view index, std::uint64_t dataBytes,
-                   std::uint64_t dataChecksum) {
+// The header before its checksum; the checksum covers it, the key, the index and the table.
+std::string headerStart(std::string_view key, std::string_view index, std::uint64_t chunks, std::uint64_t dataBytes) {
     std::string h(kMagic, sizeof kMagic);
     putWord(h, kFormat);
     putWord(h, key.size());
     putWord(h, index.size());
+    putWord(h, chunks);
     putWord(h, dataBytes);
-    putWord(h, checksumOf(index));
-    putWord(h, dataChecksum);
-    Checksum c;
-    c.add(h);
-    c.add(key);
-    putWord(h, c.value());
     return h;
+}
+
+std::uint64_t headerChecksum(std::string_view start, std::string_view key, std::string_view index,
+                             std::string_view table) {
+    Checksum c;
+    c.add(start);
+    c.add(key);
+    c.add(index);
+    c.add(table);
+    return c.value();
 }
 
 bool preadAll(int fd, std::uint8_t* into, size_t n, std::uint64_t at) {
@@ -160,23 +168,29 @@ void removeOldCacheFiles(const std::filesystem::path& folder, std::string_view k
 std::string writeCacheFile(const std::filesystem::path& path, std::string_view key, std::string_view index,
                            std::span<const std::span<const std::uint8_t>> data) {
     const std::string k = fullKey(key);
-    if (k.size() > kMaxCacheKeyBytes || index.size() > kMaxCacheIndexBytes)
-        return path.string() + ": the key or the index is too large for a cache file";
-    Checksum sum;
+    if (k.size() > kMaxCacheKeyBytes || index.size() > kMaxCacheIndexBytes || data.size() > kMaxCacheChunks)
+        return path.string() + ": the key, the index or the chunks are too many for a cache file";
+    std::string table;
+    table.reserve(data.size() * kTableEntryBytes);
     std::uint64_t dataBytes = 0;
     std::vector<std::string_view> pieces;
-    pieces.reserve(data.size() + 3);
-    pieces.resize(3);
+    pieces.reserve(data.size() + 4);
+    pieces.resize(4);
     for (std::span<const std::uint8_t> chunk : data) {
+        Checksum sum;
         sum.add(chunk.data(), chunk.size());
+        putWord(table, chunk.size());
+        putWord(table, sum.value());
         dataBytes += chunk.size();
         if (!chunk.empty()) pieces.emplace_back(reinterpret_cast<const char*>(chunk.data()), chunk.size());
     }
     if (dataBytes > kMaxCacheDataBytes) return path.string() + ": too much data for a cache file";
-    const std::string head = header(k, index, dataBytes, sum.value());
+    std::string head = headerStart(k, index, data.size(), dataBytes);
+    putWord(head, headerChecksum(head, k, index, table));
     pieces[0] = head;
     pieces[1] = k;
     pieces[2] = index;
+    pieces[3] = table;
     return replaceFileAtomically(path, pieces);
 }
 
@@ -197,6 +211,7 @@ bool CacheFileReader::open(const std::filesystem::path& path, std::string_view k
     path_ = path;
     missing_ = false;
     problem_.clear();
+    chunks_.clear();
     // O_NOFOLLOW: a link in our cache folder is nothing the game made. O_NONBLOCK: a FIFO
     // planted there is refused by fstat below instead of waiting for a writer.
     fd_ = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -212,46 +227,69 @@ bool CacheFileReader::open(const std::filesystem::path& path, std::string_view k
     if (std::memcmp(head.data(), kMagic, sizeof kMagic) != 0) return fail("not a cache file (bad header)");
     std::uint64_t w[kHeaderWords];
     for (size_t i = 0; i < kHeaderWords; ++i) w[i] = wordAt(head.data() + sizeof kMagic + 8 * i);
-    const auto [format, keyBytes, indexBytes, dataBytes, indexSum, dataSum, headSum] =
-        std::to_array(w);
+    const auto [format, keyBytes, indexBytes, chunkCount, dataBytes, headSum] = std::to_array(w);
     if (format != kFormat) return fail("format " + std::to_string(format) + ", not " + std::to_string(kFormat));
-    if (keyBytes > kMaxCacheKeyBytes || indexBytes > kMaxCacheIndexBytes || dataBytes > kMaxCacheDataBytes)
+    if (keyBytes > kMaxCacheKeyBytes || indexBytes > kMaxCacheIndexBytes || chunkCount > kMaxCacheChunks ||
+        dataBytes > kMaxCacheDataBytes)
         return fail("the header states impossible lengths");
-    const std::uint64_t expected = kHeaderBytes + keyBytes + indexBytes + dataBytes;
-    if (size != expected)
-        return fail(std::to_string(size) + " bytes where the header says " + std::to_string(expected) +
+    const std::uint64_t tableBytes = chunkCount * kTableEntryBytes;
+    const std::uint64_t dataOffset = kHeaderBytes + keyBytes + indexBytes + tableBytes;
+    if (size != dataOffset + dataBytes)
+        return fail(std::to_string(size) + " bytes where the header says " + std::to_string(dataOffset + dataBytes) +
                     " (truncated or damaged)");
-    std::string keyAndIndex(keyBytes + indexBytes, '\0');
-    if (!preadAll(fd_, reinterpret_cast<std::uint8_t*>(keyAndIndex.data()), keyAndIndex.size(), kHeaderBytes))
+    std::string described(keyBytes + indexBytes + tableBytes, '\0');
+    if (!preadAll(fd_, reinterpret_cast<std::uint8_t*>(described.data()), described.size(), kHeaderBytes))
         return fail(std::string("cannot be read (") + std::strerror(errno) + ")");
-    const std::string_view storedKey = std::string_view(keyAndIndex).substr(0, keyBytes);
-    Checksum c;
-    c.add(head.data(), kHeaderBytes - 8);
-    c.add(storedKey);
-    if (c.value() != headSum) return fail("bad header checksum");
+    const std::string_view all = described;
+    const std::string_view storedKey = all.substr(0, keyBytes), table = all.substr(keyBytes + indexBytes);
+    const std::string_view headStart(reinterpret_cast<const char*>(head.data()), kHeaderBytes - 8);
+    if (headerChecksum(headStart, storedKey, all.substr(keyBytes, indexBytes), table) != headSum)
+        return fail("bad checksum of header, index or table");
     if (storedKey != fullKey(key)) return fail("made by other code (stale)");
-    index_ = keyAndIndex.substr(keyBytes);
-    if (checksumOf(index_) != indexSum) return fail("bad index checksum");
-    dataOffset_ = kHeaderBytes + keyBytes + indexBytes;
+    chunks_.resize(chunkCount);
+    std::uint64_t at = dataOffset, total = 0;
+    for (size_t i = 0; i < chunkCount; ++i) {
+        const auto* entry = reinterpret_cast<const std::uint8_t*>(table.data()) + i * kTableEntryBytes;
+        chunks_[i] = {at, wordAt(entry), wordAt(entry + 8)};
+        if (chunks_[i].bytes > dataBytes - total) return fail("the table does not add up to the data");
+        total += chunks_[i].bytes;
+        at += chunks_[i].bytes;
+    }
+    if (total != dataBytes) return fail("the table does not add up to the data");
+    index_ = all.substr(keyBytes, indexBytes);
     dataBytes_ = dataBytes;
-    dataChecksum_ = dataSum;
     return true;
 }
 
-bool CacheFileReader::readData(std::span<const std::span<std::uint8_t>> into) {
+bool CacheFileReader::readChunk(size_t chunk, std::span<std::uint8_t> into, std::string* problem) const {
+    auto failed = [&](const std::string& why) {
+        if (problem) *problem = path_.string() + ": chunk " + std::to_string(chunk) + " " + why;
+        return false;
+    };
+    if (fd_ < 0 || chunk >= chunks_.size()) return failed("is not in an open file");
+    const Chunk& c = chunks_[chunk];
+    if (into.size() != c.bytes) return failed("holds " + std::to_string(c.bytes) + " bytes, not " + std::to_string(into.size()));
+    if (!preadAll(fd_, into.data(), into.size(), c.offset)) return failed("cannot be read");
+    Checksum sum;
+    sum.add(into.data(), into.size());
+    if (sum.value() != c.checksum) return failed("has a bad checksum (damaged)");
+    return true;
+}
+
+bool CacheFileReader::readAll(std::span<const std::span<std::uint8_t>> into) {
     if (fd_ < 0) return fail(problem_.empty() ? "not open" : problem_);
-    std::uint64_t total = 0;
-    for (std::span<std::uint8_t> b : into) total += b.size();
-    if (total != dataBytes_)
-        return fail("holds " + std::to_string(dataBytes_) + " bytes of data, not the " + std::to_string(total) +
-                    " its index describes");
+    if (into.size() != chunks_.size()) return fail("holds " + std::to_string(chunks_.size()) + " chunks, not " + std::to_string(into.size()));
+    for (size_t i = 0; i < into.size(); ++i)
+        if (into[i].size() != chunks_[i].bytes)
+            return fail("chunk " + std::to_string(i) + " holds " + std::to_string(chunks_[i].bytes) + " bytes, not " +
+                        std::to_string(into[i].size()));
     // One preadv a batch of buffers (the system takes at most IOV_MAX at once); a short
     // read carries on where it stopped.
     std::vector<iovec> iov;
     iov.reserve(into.size());
     for (std::span<std::uint8_t> b : into)
         if (!b.empty()) iov.push_back({b.data(), b.size()});
-    std::uint64_t at = dataOffset_;
+    std::uint64_t at = chunks_.empty() ? 0 : chunks_.front().offset;
     for (size_t first = 0; first < iov.size();) {
         const int count = static_cast<int>(std::min<size_t>(iov.size() - first, IOV_MAX));
         const ssize_t got = ::preadv(fd_, iov.data() + first, count, static_cast<off_t>(at));
@@ -268,14 +306,18 @@ bool CacheFileReader::readData(std::span<const std::span<std::uint8_t>> into) {
         }
         while (first < iov.size() && iov[first].iov_len == 0) ++first;
     }
-    Checksum sum;
-    for (std::span<std::uint8_t> b : into) sum.add(b.data(), b.size());
-    if (sum.value() != dataChecksum_) return fail("bad data checksum (damaged)");
-    // A use: removeOldCacheFiles keeps the files used last.
-    ::futimens(fd_, nullptr);
-    ::close(fd_);
-    fd_ = -1;
+    for (size_t i = 0; i < into.size(); ++i) {
+        Checksum sum;
+        sum.add(into[i].data(), into[i].size());
+        if (sum.value() != chunks_[i].checksum) return fail("chunk " + std::to_string(i) + " has a bad checksum (damaged)");
+    }
+    markUsed();
     return true;
+}
+
+void CacheFileReader::markUsed() const {
+    // removeOldCacheFiles keeps the files used last.
+    if (fd_ >= 0) ::futimens(fd_, nullptr);
 }
 
 }  // namespace engine

@@ -2,30 +2,36 @@
 // Cache files: data the game made and can make again (painted pixels, synthesised
 // samples) kept on disk with what it takes to trust it on a later run.
 //
-// A file holds a key, an index and the data. The key says what made the data: the caller's
-// key (a hash of the code that makes it, baked in at build time) joined with this
-// machine's C library, whose maths the code calls; a file of another key is stale. The
-// index is the caller's own description of the data (names, sizes), small enough to read
-// whole; the data is read straight into the caller's buffers in one call. A header names
-// the format and carries the lengths and checksums of all three, so a file that is
-// missing, of another key, truncated, grown, of a bad header or a bad checksum, or is not
-// a regular file (a link, a folder, a FIFO) is refused with a reason and never trusted:
-// the caller makes the data again and writes a fresh file. Nothing in a file can make a
-// reader allocate more than the limits below.
+// A file holds a key, an index and the data, cut into chunks (one a sprite, one a sound).
+// The key says what made the data: the caller's key (a hash of the code that makes it,
+// baked in at build time) joined with this machine's C library, whose maths the code
+// calls; a file of another key is stale. The index is the caller's own description of
+// the chunks (names, sizes), small enough to read whole. A table gives each chunk's
+// length and checksum, so a chunk can be read on its own, when first needed, straight
+// into the caller's buffer, and checked then. A header names the format and carries the
+// lengths and a checksum of itself, the key, the index and the table, so a file that is
+// missing, of another key, truncated, grown, of a bad header, index or table, or is not
+// a regular file (a link, a folder, a FIFO) is refused at open with a reason, and a chunk
+// whose bytes do not match its checksum is refused when read: never trusted, the caller
+// makes the data again. Nothing in a file can make a reader allocate more than the limits
+// below.
 //
 // Files are written atomically (replaceFileAtomically), so a reader sees an old file or
-// a whole new one. Several runs may write the same file at once; the last rename wins.
+// a whole new one, and a reader keeps the file it opened even when another run replaces
+// it. Several runs may write the same file at once; the last rename wins.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
 inline constexpr std::uint64_t kMaxCacheKeyBytes = 4096;
 inline constexpr std::uint64_t kMaxCacheIndexBytes = 4u << 20;
+inline constexpr std::uint64_t kMaxCacheChunks = 1u << 16;
 inline constexpr std::uint64_t kMaxCacheDataBytes = 512u << 20;
 
 // FOLDER/KIND-<16 hex digits of the key>.cache: one file a kind and key, so builds of
@@ -37,11 +43,12 @@ std::filesystem::path cacheFilePath(const std::filesystem::path& folder, std::st
 // files are only a cache.
 void removeOldCacheFiles(const std::filesystem::path& folder, std::string_view kind, int keep);
 
-// Writes KEY, INDEX and the chunks of data one after another (the data is their
-// concatenation). Empty on success, else what failed (the old file, if any, is kept).
+// Writes KEY, INDEX, the chunks' table and the chunks one after another. Empty on
+// success, else what failed (the old file, if any, is kept).
 std::string writeCacheFile(const std::filesystem::path& path, std::string_view key, std::string_view index,
                            std::span<const std::span<const std::uint8_t>> data);
 
+// Safe to share between threads once open() has returned: reads use no file position.
 class CacheFileReader {
 public:
     CacheFileReader() = default;
@@ -49,28 +56,40 @@ public:
     CacheFileReader(const CacheFileReader&) = delete;
     CacheFileReader& operator=(const CacheFileReader&) = delete;
 
-    // Opens PATH and checks everything but the data's checksum: a regular file reached
-    // without a link, the format, the key, the index's checksum and a size that is
-    // exactly what the header says. False, with problem() saying why, otherwise.
+    // Opens PATH and checks everything but the chunks' bytes: a regular file reached
+    // without a link, the format, the key, the checksum of header, index and table, and
+    // a size that is exactly what they say. False, with problem() saying why, otherwise.
     bool open(const std::filesystem::path& path, std::string_view key);
     bool missing() const { return missing_; }  // open() failed because there is no file
+    const std::filesystem::path& path() const { return path_; }
     const std::string& index() const { return index_; }
+    size_t chunks() const { return chunks_.size(); }
+    std::uint64_t chunkBytes(size_t chunk) const { return chunks_.at(chunk).bytes; }
     std::uint64_t dataBytes() const { return dataBytes_; }
 
-    // Reads the whole data into the buffers given, in order, which must add up to
-    // dataBytes(), and checks its checksum. False, with problem(), when the file cannot
-    // be read or does not match (the buffers then hold nothing to use).
-    bool readData(std::span<const std::span<std::uint8_t>> into);
+    // Reads one chunk into a buffer of exactly its size and checks its checksum. False
+    // when it cannot be read or does not match (the buffer then holds nothing to use),
+    // with the reason in `problem` when given.
+    bool readChunk(size_t chunk, std::span<std::uint8_t> into, std::string* problem = nullptr) const;
+    // Reads every chunk, in order, into buffers of exactly their sizes, in as few calls
+    // as the system allows, and checks them all.
+    bool readAll(std::span<const std::span<std::uint8_t>> into);
 
     const std::string& problem() const { return problem_; }
+    // Counts the file as used now (removeOldCacheFiles keeps the files used last).
+    void markUsed() const;
 
 private:
+    struct Chunk {
+        std::uint64_t offset = 0, bytes = 0, checksum = 0;
+    };
     bool fail(std::string why);
 
     int fd_ = -1;
     std::filesystem::path path_;
     std::string index_;
-    std::uint64_t dataOffset_ = 0, dataBytes_ = 0, dataChecksum_ = 0;
+    std::vector<Chunk> chunks_;
+    std::uint64_t dataBytes_ = 0;
     bool missing_ = false;
     std::string problem_;
 };

@@ -75,8 +75,8 @@ void Draw2D::spriteSliced(const Sprite& s, Rect dst, Color tint, float borderSca
     float db = std::min({b * borderScale, dst.w * 0.5f, dst.h * 0.5f});
     // Unturned pieces meet on the device pixel grid, so no seam opens between them.
     auto snap = [&](float v) { return angle == 0 ? std::round(v * scale_) / scale_ : v; };
-    const int sx[4] = {0, b, s.image.w - b, s.image.w};
-    const int sy[4] = {0, b, s.image.h - b, s.image.h};
+    const int sx[4] = {0, b, s.pixelWidth() - b, s.pixelWidth()};
+    const int sy[4] = {0, b, s.pixelHeight() - b, s.pixelHeight()};
     const float dx[4] = {snap(dst.x), snap(dst.x + db), snap(dst.x + dst.w - db),
                          snap(dst.x + dst.w)};
     const float dy[4] = {snap(dst.y), snap(dst.y + db), snap(dst.y + dst.h - db),

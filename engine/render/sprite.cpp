@@ -18,37 +18,91 @@ uint64_t nextSpriteId() {
     return ++id;
 }
 
-// Empty when the sprite may be registered, else what is wrong with it.
-std::string problemWith(const std::string& name, const Image& image, float ppu, Vec2 pivot,
-                        int border) {
+// Empty when the sprite may be registered, else what is wrong with it. `bytes` is the
+// size of the pixel buffer given (w x h x 4 for a sprite with a source).
+std::string problemWith(const std::string& name, int w, int h, size_t bytes, float ppu, Vec2 pivot, int border) {
     if (name.empty()) return "the name is empty";
-    if (image.empty()) return "the image is empty";
-    if (image.rgba.size() != static_cast<size_t>(image.w) * static_cast<size_t>(image.h) * 4)
-        return "the pixel buffer holds " + std::to_string(image.rgba.size()) + " bytes, not " +
-               std::to_string(image.w) + "x" + std::to_string(image.h) + "x4";
+    if (w <= 0 || h <= 0) return "the image is empty";
+    if (bytes != static_cast<size_t>(w) * static_cast<size_t>(h) * 4)
+        return "the pixel buffer holds " + std::to_string(bytes) + " bytes, not " + std::to_string(w) + "x" +
+               std::to_string(h) + "x4";
     if (!std::isfinite(ppu) || ppu <= 0)
         return "pixels per unit must be positive, got " + std::to_string(ppu);
     if (!(pivot.x >= 0 && pivot.x <= 1 && pivot.y >= 0 && pivot.y <= 1))
         return "the pivot must lie in 0..1, got (" + std::to_string(pivot.x) + ", " +
                std::to_string(pivot.y) + ")";
-    if (border < 0 || 2 * border >= image.w || 2 * border >= image.h)
-        return "slice border " + std::to_string(border) + " does not fit an image of " +
-               std::to_string(image.w) + "x" + std::to_string(image.h);
+    if (border < 0 || 2 * border >= w || 2 * border >= h)
+        return "slice border " + std::to_string(border) + " does not fit an image of " + std::to_string(w) + "x" +
+               std::to_string(h);
     return {};
 }
 
 }  // namespace
 
+const Image& Sprite::image() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (pixels_.rgba.empty() && source_) {
+        Image read;
+        read.w = width_;
+        read.h = height_;
+        if (source_(read) && read.w == width_ && read.h == height_ &&
+            read.rgba.size() == static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4)
+            pixels_ = std::move(read);
+        else
+            LogError("sprite '" + name + "': its pixels could not be read");
+    }
+    return pixels_;
+}
+
+void Sprite::releasePixels() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!source_) return;
+    pixels_.rgba.clear();
+    pixels_.rgba.shrink_to_fit();
+}
+
+bool Sprite::pixelsInMemory() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !pixels_.rgba.empty();
+}
+
 SpritePtr SpriteLibrary::add(const std::string& name, Image image, float pixelsPerUnit, Vec2 pivot,
                              int sliceBorder) {
-    if (std::string problem = problemWith(name, image, pixelsPerUnit, pivot, sliceBorder);
+    if (std::string problem =
+            problemWith(name, image.w, image.h, image.rgba.size(), pixelsPerUnit, pivot, sliceBorder);
         !problem.empty()) {
         LogError("sprite '" + name + "' refused: " + problem);
         return nullptr;
     }
     auto sprite = std::make_shared<Sprite>();
     sprite->name = name;
-    sprite->image = std::move(image);
+    sprite->width_ = image.w;
+    sprite->height_ = image.h;
+    sprite->pixels_ = std::move(image);
+    sprite->pixelsPerUnit = pixelsPerUnit;
+    sprite->pivot = pivot;
+    sprite->sliceBorder = sliceBorder;
+    sprite->id = nextSpriteId();
+    library()[name] = sprite;
+    return sprite;
+}
+
+SpritePtr SpriteLibrary::addWithSource(const std::string& name, int width, int height, PixelSource source,
+                                       float pixelsPerUnit, Vec2 pivot, int sliceBorder) {
+    const size_t bytes = width > 0 && height > 0 ? static_cast<size_t>(width) * static_cast<size_t>(height) * 4 : 0;
+    std::string problem = problemWith(name, width, height, bytes, pixelsPerUnit, pivot, sliceBorder);
+    if (problem.empty() && !source) problem = "it has no pixels and no source of them";
+    if (!problem.empty()) {
+        LogError("sprite '" + name + "' refused: " + problem);
+        return nullptr;
+    }
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = name;
+    sprite->width_ = width;
+    sprite->height_ = height;
+    sprite->source_ = std::move(source);
+    sprite->pixels_.w = width;
+    sprite->pixels_.h = height;
     sprite->pixelsPerUnit = pixelsPerUnit;
     sprite->pivot = pivot;
     sprite->sliceBorder = sliceBorder;

@@ -2,12 +2,15 @@
 // Sprites: a picture with the numbers that say how it is drawn, registered by name so
 // game code and level builders refer to art by name ("ball/3", "bottle/B2").
 //
-// A sprite keeps its pixels; the GPU texture is made by the renderer on first use (and
-// made again by a later renderer), so scenes can be built and tested without a display.
+// A sprite keeps its pixels, or knows where to read them (a cache file) when first
+// needed; the GPU texture is made by the renderer on first use (and made again by a later
+// renderer), so scenes can be built and tested without a display.
 // Replacing a sprite under the same name is allowed: components that hold the name see
 // the new one on their next draw, holders of the old pointer keep the old picture.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -16,9 +19,13 @@
 
 namespace engine {
 
+// Where the pixels of a sprite that does not keep them come from (a cache file): fills
+// `into`, whose w and h are set, with w x h x 4 bytes. It must not fail for a sprite the
+// library took; a source that does leaves the sprite without pixels (nothing drawn).
+using PixelSource = std::function<bool(Image& into)>;
+
 struct Sprite {
     std::string name;
-    Image image;
     // Pixels of the image per world unit; the world size is the pixel size divided by it.
     // UI sprites use it as pixels per canvas unit (their native size on the canvas).
     float pixelsPerUnit = 100;
@@ -31,9 +38,25 @@ struct Sprite {
     // successor.
     uint64_t id = 0;
 
-    int pixelWidth() const { return image.w; }
-    int pixelHeight() const { return image.h; }
-    Vec2 worldSize() const { return {image.w / pixelsPerUnit, image.h / pixelsPerUnit}; }
+    // The pixels. A sprite with a source reads them on first use, and may let them go
+    // again once a texture holds them (releasePixels); one without keeps them for good.
+    // Safe to call from several threads.
+    const Image& image() const;
+    // For a sprite with a source: frees the pixels until image() is asked again. Only
+    // where nothing holds the image (the renderer, right after making its texture).
+    void releasePixels() const;
+    bool pixelsInMemory() const;
+
+    int pixelWidth() const { return width_; }
+    int pixelHeight() const { return height_; }
+    Vec2 worldSize() const { return {width_ / pixelsPerUnit, height_ / pixelsPerUnit}; }
+
+private:
+    friend class SpriteLibrary;
+    int width_ = 0, height_ = 0;
+    PixelSource source_;
+    mutable std::mutex mutex_;
+    mutable Image pixels_;
 };
 
 using SpritePtr = std::shared_ptr<const Sprite>;
@@ -46,6 +69,10 @@ class SpriteLibrary {
     // returns nullptr then.
     static SpritePtr add(const std::string& name, Image image, float pixelsPerUnit = 100,
                          Vec2 pivot = {0.5f, 0.5f}, int sliceBorder = 0);
+    // The same for a sprite of WIDTH x HEIGHT pixels that reads them from SOURCE when
+    // they are first needed.
+    static SpritePtr addWithSource(const std::string& name, int width, int height, PixelSource source,
+                                   float pixelsPerUnit = 100, Vec2 pivot = {0.5f, 0.5f}, int sliceBorder = 0);
     // Registers (or replaces) an existing sprite under its own name: the same pixels and
     // id, so a holder of the catalogue's sprite can put it back after a replacement.
     static void put(SpritePtr sprite);

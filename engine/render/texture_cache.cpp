@@ -74,7 +74,9 @@ SDL_Texture* TextureCache::get(const Sprite& sprite) {
     Entry& e = entries_[sprite.id];
     e.lastUsed = frame_;
     if (e.texture || e.failed) return e.texture;
-    e.texture = upload(renderer_, sprite.image);
+    e.texture = upload(renderer_, sprite.image());
+    // The texture holds the pixels now; a sprite that can read them again lets them go.
+    if (e.texture) sprite.releasePixels();
     if (!e.texture) {
         e.failed = true;
         LogError("sprite '" + sprite.name + "': cannot make its texture: " + SDL_GetError());

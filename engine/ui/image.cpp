@@ -49,8 +49,8 @@ void Image::drawWhole(Draw2D& draw, Rect r, Color tint, float opacity) const {
         draw.spriteSliced(*s, r, tint);
         return;
     }
-    if (preserveAspect_ && s->image.h > 0 && r.h > 0) {
-        float aspect = static_cast<float>(s->image.w) / s->image.h;
+    if (preserveAspect_ && s->pixelHeight() > 0 && r.h > 0) {
+        float aspect = static_cast<float>(s->pixelWidth()) / s->pixelHeight();
         float w = r.w, h = r.h;
         if (w / h > aspect)
             w = h * aspect;

@@ -13,7 +13,7 @@ namespace {
 // Looks in the index, one after another, in the catalogue's order:
 //   u32 sprite count, then per sprite: u32 name length, name, f32 pivot x y, u8 space,
 //   f32 size x y, f32 offset x y, i32 sliceX sliceY, u8 edgeToEdge, i32 width height.
-// The pixels follow in the data in the same order, width x height x 4 bytes each.
+// The pixels are the file's chunks in the same order, width x height x 4 bytes each.
 constexpr std::uint32_t kMaxSprites = 100000;
 constexpr std::uint32_t kMaxNameBytes = 256;
 constexpr std::int32_t kMaxSide = 16384;
@@ -73,6 +73,40 @@ bool readLook(IndexReader& in, ArtSprite& a) {
     return true;
 }
 
+// The looks of an open file whose chunks are exactly the pixels they describe, or nothing.
+std::optional<std::vector<ArtSprite>> looksOf(const engine::CacheFileReader& reader, std::string& problem) {
+    IndexReader in(reader.index());
+    std::uint32_t count = 0;
+    if (!in.get(count) || count > kMaxSprites || count != reader.chunks()) {
+        problem = "bad index";
+        return std::nullopt;
+    }
+    std::vector<ArtSprite> art(count);
+    for (size_t i = 0; i < art.size(); ++i) {
+        ArtSprite& a = art[i];
+        if (!readLook(in, a)) {
+            problem = "bad index";
+            return std::nullopt;
+        }
+        if (reader.chunkBytes(i) != std::uint64_t(a.image.w) * std::uint64_t(a.image.h) * 4) {
+            problem = "the index does not describe the data";
+            return std::nullopt;
+        }
+    }
+    if (!in.atEnd()) {
+        problem = "bad index";
+        return std::nullopt;
+    }
+    return art;
+}
+
+// Pixels painted again for a file found damaged after it was opened: the whole catalogue,
+// once a run, kept for whatever else is read from that file later.
+const std::vector<ArtSprite>& repaintedArt() {
+    static const std::vector<ArtSprite> art = paintAllArt();
+    return art;
+}
+
 }  // namespace
 
 std::filesystem::path artCacheFile(const std::filesystem::path& folder) {
@@ -101,56 +135,71 @@ std::string writeArtCache(const std::filesystem::path& file, const std::vector<A
     return engine::writeCacheFile(file, artCodeKey(), index.out, pixels);
 }
 
+
 std::optional<std::vector<ArtSprite>> readArtCache(const std::filesystem::path& file, std::string& problem) {
     engine::CacheFileReader reader;
     if (!reader.open(file, artCodeKey())) {
         problem = reader.problem();
         return std::nullopt;
     }
-    IndexReader in(reader.index());
-    std::uint32_t count = 0;
-    if (!in.get(count) || count > kMaxSprites) {
-        problem = file.string() + ": bad index";
+    std::optional<std::vector<ArtSprite>> art = looksOf(reader, problem);
+    if (!art) {
+        problem = file.string() + ": " + problem;
         return std::nullopt;
     }
-    std::vector<ArtSprite> art(count);
-    std::uint64_t bytes = 0;
-    for (ArtSprite& a : art) {
-        if (!readLook(in, a)) {
-            problem = file.string() + ": bad index";
-            return std::nullopt;
-        }
-        bytes += std::uint64_t(a.image.w) * std::uint64_t(a.image.h) * 4;
-    }
-    // The pixels' size is known before a byte of them is allocated: only a file whose
-    // data is exactly that big gets its buffers.
-    if (!in.atEnd() || bytes != reader.dataBytes()) {
-        problem = file.string() + ": the index does not describe the data";
-        return std::nullopt;
-    }
+    // The pixels' sizes are known and checked before a byte of them is allocated.
     std::vector<std::span<std::uint8_t>> into;
-    into.reserve(art.size());
-    for (ArtSprite& a : art) {
+    into.reserve(art->size());
+    for (ArtSprite& a : *art) {
         a.image.rgba.resize(static_cast<size_t>(a.image.w) * static_cast<size_t>(a.image.h) * 4);
         into.emplace_back(a.image.rgba);
     }
-    if (!reader.readData(into)) {
+    if (!reader.readAll(into)) {
         problem = reader.problem();
         return std::nullopt;
     }
     return art;
 }
 
-std::vector<ArtSprite> cachedOrPaintedArt() {
+engine::PixelSource StoredArt::source(size_t i) const {
+    return [file = file, chunk = i, name = art.at(i).name](engine::Image& into) {
+        into.rgba.resize(static_cast<size_t>(into.w) * static_cast<size_t>(into.h) * 4);
+        if (file && file->readChunk(chunk, into.rgba)) return true;
+        if (file) {
+            std::error_code ec;
+            std::filesystem::remove(file->path(), ec);
+        }
+        for (const ArtSprite& a : repaintedArt())
+            if (a.name == name && a.image.w == into.w && a.image.h == into.h) {
+                into.rgba = a.image.rgba;
+                return true;
+            }
+        return false;
+    };
+}
+
+StoredArt cachedOrPaintedArt() {
+    StoredArt stored;
     const std::filesystem::path& folder = engine::cacheFolder();
-    if (folder.empty()) return paintAllArt();
+    if (folder.empty()) {
+        stored.art = paintAllArt();
+        return stored;
+    }
     const std::filesystem::path file = artCacheFile(folder);
+    auto reader = std::make_shared<engine::CacheFileReader>();
     std::string problem;
-    if (std::optional<std::vector<ArtSprite>> art = readArtCache(file, problem)) return std::move(*art);
-    std::vector<ArtSprite> art = paintAllArt();
+    if (reader->open(file, artCodeKey())) {
+        if (std::optional<std::vector<ArtSprite>> looks = looksOf(*reader, problem)) {
+            reader->markUsed();
+            stored.art = std::move(*looks);
+            stored.file = std::move(reader);
+            return stored;
+        }
+    }
+    stored.art = paintAllArt();
     // A folder that cannot be written (read-only, full) only means painting next time too.
-    if (writeArtCache(file, art).empty()) engine::removeOldCacheFiles(folder, "art", 3);
-    return art;
+    if (writeArtCache(file, stored.art).empty()) engine::removeOldCacheFiles(folder, "art", 3);
+    return stored;
 }
 
 }  // namespace game

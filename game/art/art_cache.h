@@ -1,15 +1,18 @@
 #pragma once
 // The painted art kept in the run's cache folder (engine/platform/cache_folder.h), so a
-// later start reads the pixels instead of painting them: "art-<key>.cache", keyed by a
+// later start reads the looks instead of painting them, and each sprite's pixels only when
+// they are first needed (most never are headless): "art-<key>.cache", keyed by a
 // hash of the code that paints (made at build time, cmake/code_key.cmake). A file that
 // is missing, of other code, or broken in any way (engine/platform/cache_file.h) is
 // painted over, never trusted. Silent either way: the pixels are the same, so nothing a
 // run shows or logs depends on the cache.
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/platform/cache_file.h"
 #include "game/art/game_art.h"
 
 namespace game {
@@ -23,12 +26,26 @@ std::filesystem::path artCacheFile(const std::filesystem::path& folder);
 // The art in FILE: every look and its pixels, read straight into the images, or nothing
 // (with what was wrong in `problem`) when the file is missing, stale or broken.
 std::optional<std::vector<ArtSprite>> readArtCache(const std::filesystem::path& file, std::string& problem);
-// Writes the art to FILE atomically; empty on success, else what failed.
+// Writes the art to FILE atomically, one chunk a sprite; empty on success, else what failed.
 std::string writeArtCache(const std::filesystem::path& file, const std::vector<ArtSprite>& art);
 
-// The whole catalogue, as paintAllArt() paints it: read from the run's cache folder when
-// it holds this code's art, else painted and written there for the next run. With no
-// cache folder (tests, tools, the browser) simply painted.
-std::vector<ArtSprite> cachedOrPaintedArt();
+// The catalogue's looks and where their pixels are.
+struct StoredArt {
+    // Painted: every image with its pixels. Read from the cache: every image with its size
+    // only; its pixels stay in the file until a sprite's source reads them.
+    std::vector<ArtSprite> art;
+    std::shared_ptr<const engine::CacheFileReader> file;  // null when painted
+
+    // art[i]'s pixels read from the file, checked against their checksum; pixels found
+    // damaged (the file changed under the game) are painted again instead, with the whole
+    // catalogue, once a run, and the file is removed so the next start writes a good one.
+    engine::PixelSource source(size_t i) const;
+};
+
+// The whole catalogue, as paintAllArt() paints it: its looks read from the run's cache
+// folder when it holds this code's art (the pixels then read when first needed), else
+// painted and written there for the next run. With no cache folder (tests, tools, the
+// browser) simply painted.
+StoredArt cachedOrPaintedArt();
 
 }  // namespace game

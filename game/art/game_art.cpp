@@ -24,17 +24,24 @@ struct Catalogue {
     std::unordered_map<std::string, size_t> byName;
 };
 
-// The painted pixels move into the sprite library's sprites: one copy for the run.
+// The painted pixels move into the sprite library's sprites: one copy for the run. Art
+// read from the cache gives its sprites a source instead: each reads its pixels from the
+// file when first drawn (or traced), and lets them go once a texture holds them.
 // World sprites keep their size in metres, UI sprites their size in canvas units.
 const Catalogue& catalogue() {
     static const Catalogue book = [] {
         Catalogue c;
-        for (ArtSprite& a : cachedOrPaintedArt()) {
+        StoredArt stored = cachedOrPaintedArt();
+        for (size_t i = 0; i < stored.art.size(); ++i) {
+            ArtSprite& a = stored.art[i];
             const float ppu = a.size.x > 0 ? static_cast<float>(a.image.w) / a.size.x : 100.f;
             // The sprite library knows one border for all four sides; a three-slice plank is
             // scaled as a whole until it knows more.
             const int border = a.sliceX == a.sliceY ? a.sliceX : 0;
-            engine::SpritePtr sprite = engine::SpriteLibrary::add(a.name, std::move(a.image), ppu, a.pivot, border);
+            engine::SpritePtr sprite =
+                stored.file ? engine::SpriteLibrary::addWithSource(a.name, a.image.w, a.image.h, stored.source(i), ppu,
+                                                                   a.pivot, border)
+                            : engine::SpriteLibrary::add(a.name, std::move(a.image), ppu, a.pivot, border);
             if (!sprite) continue;  // refused with a log line naming it; art_test keeps this from happening
             CatalogueArt entry;
             static_cast<ArtLook&>(entry) = std::move(static_cast<ArtLook&>(a));

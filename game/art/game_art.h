@@ -5,8 +5,9 @@
 // 1280 x 720 UI canvas. The whole catalogue is about 0.4 s of work for one core, spread
 // over eight jobs (engine/core/jobs.h: threads where the platform has them, one after
 // another where it has none, the same pixels either way; art_test prints the figure).
-// The catalogue is painted once a run, on first use, and its pixels live once: in the
-// sprites it registers in the engine's sprite library.
+// The catalogue is made once a run, on first use, and its pixels live once: in the
+// sprites it registers in the engine's sprite library. Where the run has a cache folder
+// (art_cache.h) a start reads it from there instead of painting it.
 #include <string>
 #include <vector>
 
@@ -49,7 +50,7 @@ struct ArtSprite : ArtLook {
 // same name (registered at painting; registerArtSprites() puts it back if replaced).
 struct CatalogueArt : ArtLook {
     engine::SpritePtr sprite;  // never null: the catalogue holds only sprites the library took
-    const engine::Image& image() const { return sprite->image; }
+    const engine::Image& image() const { return sprite->image(); }
 };
 
 // Pixels per metre of the world sprites: about twice what a 720-pixel-tall screen

@@ -47,7 +47,7 @@ std::string readBack(const fs::path& file, std::string_view key = kKey) {
     if (reader.index() != kIndex) return "index " + reader.index();
     std::vector<std::vector<uint8_t>> into = {std::vector<uint8_t>(5), {}, std::vector<uint8_t>(70)};
     std::vector<std::span<uint8_t>> spans(into.begin(), into.end());
-    if (!reader.readData(spans)) return reader.problem();
+    if (!reader.readAll(spans)) return reader.problem();
     return into == sampleData() ? "" : "other bytes";
 }
 
@@ -56,16 +56,19 @@ TEST(CacheFile, WhatIsWrittenReadsBackIntoTheCallersBuffers) {
     const fs::path file = dir.path() / "sub" / "a.cache";  // a missing folder is made
     ASSERT_EQ(write(file), "");
     EXPECT_EQ(readBack(file), "");
+    // A chunk on its own, as a sprite reads its pixels when first drawn.
     CacheFileReader reader;
     ASSERT_TRUE(reader.open(file, kKey));
     EXPECT_EQ(reader.dataBytes(), 75u);
-    // Buffers cut differently still get the same bytes: the data is one stream.
-    std::vector<uint8_t> whole(75);
-    std::vector<std::span<uint8_t>> one = {whole};
-    ASSERT_TRUE(reader.readData(one)) << reader.problem();
-    std::vector<uint8_t> expected;
-    for (const auto& d : sampleData()) expected.insert(expected.end(), d.begin(), d.end());
-    EXPECT_EQ(whole, expected);
+    ASSERT_EQ(reader.chunks(), 3u);
+    std::vector<uint8_t> third(70);
+    ASSERT_TRUE(reader.readChunk(2, third)) << reader.problem();
+    EXPECT_EQ(third, sampleData()[2]);
+    std::vector<uint8_t> wrongSize(69);
+    std::string problem;
+    EXPECT_FALSE(reader.readChunk(2, wrongSize, &problem));
+    EXPECT_NE(problem.find("holds 70 bytes, not 69"), std::string::npos) << problem;
+    EXPECT_FALSE(reader.readChunk(3, third, &problem));
 }
 
 // Every way a file can be wrong is refused with its reason, and nothing it says is used.
@@ -74,7 +77,7 @@ TEST(CacheFile, MissingStaleOrBrokenFilesAreRefused) {
     const fs::path good = dir.path() / "good.cache";
     ASSERT_EQ(write(good), "");
     const std::string bytes = readFile(good);
-    const size_t dataStart = bytes.size() - 75;
+    const size_t dataStart = bytes.size() - 75, tableStart = dataStart - 3 * 16;
     auto variant = [&](const std::string& name, const std::function<void(std::string&)>& change) {
         std::string b = bytes;
         change(b);
@@ -99,13 +102,15 @@ TEST(CacheFile, MissingStaleOrBrokenFilesAreRefused) {
         {"grown", variant("grown", [](std::string& b) { b += 'x'; }), "truncated or damaged"},
         {"bad magic", variant("magic", flip(0)), "bad header"},
         {"other format", variant("format", flip(8)), "format"},
-        {"data length changed", variant("length", flip(8 + 3 * 8)), "truncated or damaged"},
-        {"impossible length", variant("huge", [](std::string& b) { b[8 + 3 * 8 + 7] = 0x7f; }), "impossible"},
-        {"index checksum changed", variant("isum", flip(8 + 4 * 8)), "bad header checksum"},
-        {"key byte changed", variant("key", flip(64)), "bad header checksum"},
-        {"index byte changed", variant("index", flip(dataStart - 2)), "bad index checksum"},
-        {"data byte changed", variant("data", flip(dataStart + 40)), "bad data checksum"},
-        {"last data byte changed", variant("last", flip(bytes.size() - 1)), "bad data checksum"},
+        {"data length changed", variant("length", flip(8 + 4 * 8)), "truncated or damaged"},
+        {"impossible length", variant("huge", [](std::string& b) { b[8 + 4 * 8 + 7] = 0x7f; }), "impossible"},
+        {"too many chunks", variant("chunks", [](std::string& b) { b[8 + 3 * 8 + 6] = 0x7f; }), "impossible"},
+        {"header checksum changed", variant("hsum", flip(8 + 5 * 8)), "bad checksum of header"},
+        {"key byte changed", variant("key", flip(56)), "bad checksum of header"},
+        {"index byte changed", variant("index", flip(tableStart - 2)), "bad checksum of header, index or table"},
+        {"table byte changed", variant("table", flip(tableStart + 9)), "bad checksum of header, index or table"},
+        {"data byte changed", variant("data", flip(dataStart + 40)), "chunk 2 has a bad checksum"},
+        {"last data byte changed", variant("last", flip(bytes.size() - 1)), "chunk 2 has a bad checksum"},
         {"a folder", dir.path() / "folder", "not a regular file"},
         {"a link", dir.path() / "link", "cannot be opened"},
         {"a FIFO", dir.path() / "fifo", "not a regular file"},
@@ -119,15 +124,15 @@ TEST(CacheFile, MissingStaleOrBrokenFilesAreRefused) {
     EXPECT_TRUE(reader.missing());
 }
 
-TEST(CacheFile, BuffersThatDoNotAddUpToTheDataAreRefused) {
+TEST(CacheFile, BuffersThatDoNotMatchTheChunksAreRefused) {
     TempFolder dir;
     ASSERT_EQ(write(dir.path() / "a.cache"), "");
     CacheFileReader reader;
     ASSERT_TRUE(reader.open(dir.path() / "a.cache", kKey));
-    std::vector<uint8_t> small(74);
-    std::vector<std::span<uint8_t>> spans = {small};
-    EXPECT_FALSE(reader.readData(spans));
-    EXPECT_NE(reader.problem().find("not the 74"), std::string::npos) << reader.problem();
+    std::vector<uint8_t> whole(75);
+    std::vector<std::span<uint8_t>> one = {whole};
+    EXPECT_FALSE(reader.readAll(one));
+    EXPECT_NE(reader.problem().find("holds 3 chunks, not 1"), std::string::npos) << reader.problem();
 }
 
 TEST(CacheFile, NamesFollowTheKeyAndOnlyTheLastUsedAreKept) {

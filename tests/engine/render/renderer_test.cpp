@@ -54,6 +54,41 @@ class HeadlessRenderer : public ::testing::Test {
     Camera* camera = nullptr;
 };
 
+// A sprite with a source reads its pixels when first drawn, not before, lets them go once
+// its texture holds them, and reads them again for whoever asks later. One without a
+// source keeps its pixels; a source that fails leaves nothing drawn and says so.
+TEST_F(HeadlessRenderer, SpritesWithASourceReadTheirPixelsWhenFirstDrawnAndLetThemGo) {
+    int reads = 0;
+    SpritePtr green = SpriteLibrary::addWithSource("test/green", 100, 100, [&reads](Image& into) {
+        ++reads;
+        into = test::solidImage(into.w, into.h, {0, 255, 0, 255});
+        return true;
+    });
+    ASSERT_NE(green, nullptr);
+    EXPECT_FALSE(green->pixelsInMemory());
+    EXPECT_EQ(green->worldSize().x, 1.f);
+    sprite("Green", "test/green", {0, 0, 0});
+    EXPECT_EQ(reads, 0) << "made, not drawn";
+    EXPECT_EQ(pixelAt({0, 0, 0}), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(reads, 1);
+    EXPECT_FALSE(green->pixelsInMemory()) << "the texture holds them";
+    EXPECT_EQ(pixelAt({0, 0, 0}), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(reads, 1) << "drawn from the texture";
+    EXPECT_EQ(green->image().pixel(5, 5), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(reads, 2);
+
+    SpritePtr red = SpriteLibrary::get("test/red");
+    red->releasePixels();
+    EXPECT_TRUE(red->pixelsInMemory()) << "no source to read them again from";
+
+    LogBook::clear();
+    SpritePtr broken = SpriteLibrary::addWithSource("test/broken", 10, 10, [](Image&) { return false; });
+    EXPECT_TRUE(broken->image().rgba.empty());
+    EXPECT_TRUE(test::loggedError("sprite 'test/broken': its pixels could not be read"));
+    EXPECT_EQ(SpriteLibrary::addWithSource("test/none", 10, 10, nullptr), nullptr);
+    EXPECT_EQ(SpriteLibrary::addWithSource("test/flat", 10, 0, [](Image&) { return true; }), nullptr);
+}
+
 TEST_F(HeadlessRenderer, IsTheSoftwareRendererOnAFixedCanvas) {
     EXPECT_TRUE(renderer->headless());
     SDL_RendererInfo info;

@@ -40,6 +40,19 @@ void expectSameArt(const std::vector<ArtSprite>& got, const std::vector<ArtSprit
     }
 }
 
+// The catalogue as a start gets it, every pixel read (from the file, where it came from one).
+std::vector<ArtSprite> withPixels(StoredArt stored) {
+    for (size_t i = 0; i < stored.art.size(); ++i) {
+        if (!stored.file) {
+            EXPECT_FALSE(stored.art[i].image.rgba.empty()) << stored.art[i].name;
+            continue;
+        }
+        EXPECT_TRUE(stored.art[i].image.rgba.empty()) << stored.art[i].name << ": read before it was needed";
+        EXPECT_TRUE(stored.source(i)(stored.art[i].image)) << stored.art[i].name;
+    }
+    return std::move(stored.art);
+}
+
 // The run's cache folder for one test, unset again afterwards.
 class ArtCache : public ::testing::Test {
 protected:
@@ -60,16 +73,17 @@ TEST_F(ArtCache, CachedArtIsThePaintedArtExactly) {
 // one pixel differs from the painting, to see that it is the file that is read).
 TEST_F(ArtCache, AStartReadsWhatTheStartBeforeWrote) {
     engine::setCacheFolder(dir_.path());
-    expectSameArt(cachedOrPaintedArt(), painted());
-    std::string problem;
-    std::optional<std::vector<ArtSprite>> kept = readArtCache(file(), problem);
-    ASSERT_TRUE(kept) << problem;
-    expectSameArt(*kept, painted());
+    StoredArt first = cachedOrPaintedArt();
+    EXPECT_EQ(first.file, nullptr) << "nothing to read yet: painted";
+    expectSameArt(withPixels(std::move(first)), painted());
+    StoredArt second = cachedOrPaintedArt();
+    EXPECT_NE(second.file, nullptr) << "read from the file the first wrote";
+    expectSameArt(withPixels(std::move(second)), painted());
 
     std::vector<ArtSprite> marked = painted();
     marked[0].image.rgba[3] ^= 1;
     ASSERT_EQ(writeArtCache(file(), marked), "");
-    expectSameArt(cachedOrPaintedArt(), marked);
+    expectSameArt(withPixels(cachedOrPaintedArt()), marked);
 }
 
 // A broken file is painted over and replaced by a good one; a cache folder that cannot be
@@ -93,6 +107,16 @@ TEST_F(ArtCache, BrokenFilesArePaintedOverAndAnUnusableFolderOnlyMeansPainting) 
              engine::test::writeFile(file(), b);
          }},
         {"an index of nonsense", [&] { engine::writeCacheFile(file(), artCodeKey(), "nonsense", noData); }},
+        {"an index of one sprite too few", [&] {
+             engine::CacheFileReader reader;
+             ASSERT_TRUE(reader.open(file(), artCodeKey()));
+             std::string index = reader.index();
+             index[0] = static_cast<char>(index[0] - 1);
+             std::vector<std::vector<uint8_t>> pixels;
+             for (const ArtSprite& a : painted()) pixels.push_back(a.image.rgba);
+             std::vector<std::span<const uint8_t>> chunks(pixels.begin(), pixels.end());
+             engine::writeCacheFile(file(), artCodeKey(), index, chunks);
+         }},
         {"a sprite count beyond the limit", [&] {
              const std::string index("\xff\xff\xff\x7f", 4);
              engine::writeCacheFile(file(), artCodeKey(), index, noData);
@@ -103,17 +127,20 @@ TEST_F(ArtCache, BrokenFilesArePaintedOverAndAnUnusableFolderOnlyMeansPainting) 
          }},
         {"made by other code", [&] { engine::writeCacheFile(file(), "old code", "", noData); }},
     };
+    // A damaged pixel is found when its sprite is first read: painted instead, and the file
+    // removed; the other faults are found at the start, which paints and writes a good file.
     for (const Case& c : cases) {
         c.spoil();
         std::string problem;
         EXPECT_FALSE(readArtCache(file(), problem)) << c.name;
-        expectSameArt(cachedOrPaintedArt(), painted());
+        expectSameArt(withPixels(cachedOrPaintedArt()), painted());
+        expectSameArt(withPixels(cachedOrPaintedArt()), painted());
         EXPECT_EQ(engine::test::readFile(file()), good) << c.name << ": the good file is back";
     }
 
     engine::test::writeFile(dir_.path() / "file", "x");
     engine::setCacheFolder(dir_.path() / "file" / "cache");
-    expectSameArt(cachedOrPaintedArt(), painted());
+    expectSameArt(withPixels(cachedOrPaintedArt()), painted());
 }
 
 }  // namespace
