@@ -5,6 +5,7 @@
 #include <span>
 
 #include "engine/platform/cache_file.h"
+#include "engine/platform/cache_index.h"
 #include "engine/platform/cache_folder.h"
 
 namespace game {
@@ -18,52 +19,21 @@ constexpr std::uint32_t kMaxSprites = 100000;
 constexpr std::uint32_t kMaxNameBytes = 256;
 constexpr std::int32_t kMaxSide = 16384;
 
-class IndexWriter {
-public:
-    template <class T>
-    void put(T v) {
-        char b[sizeof v];
-        std::memcpy(b, &v, sizeof v);
-        out.append(b, sizeof v);
-    }
-    void put(engine::Vec2 v) {
-        put(v.x);
-        put(v.y);
-    }
-    std::string out;
-};
+using engine::CacheIndexReader;
+using engine::CacheIndexWriter;
 
-// Every read is checked against the end; a short or odd index fails the whole file.
-class IndexReader {
-public:
-    explicit IndexReader(std::string_view in) : in_(in) {}
-    template <class T>
-    bool get(T& v) {
-        if (in_.size() < sizeof v) return false;
-        std::memcpy(&v, in_.data(), sizeof v);
-        in_.remove_prefix(sizeof v);
-        return true;
-    }
-    bool get(engine::Vec2& v) { return get(v.x) && get(v.y); }
-    bool get(std::string& s, std::uint32_t n) {
-        if (in_.size() < n) return false;
-        s.assign(in_.substr(0, n));
-        in_.remove_prefix(n);
-        return true;
-    }
-    bool atEnd() const { return in_.empty(); }
+void put(CacheIndexWriter& out, engine::Vec2 v) {
+    out.put(v.x);
+    out.put(v.y);
+}
 
-private:
-    std::string_view in_;
-};
+bool get(CacheIndexReader& in, engine::Vec2& v) { return in.get(v.x) && in.get(v.y); }
 
-bool readLook(IndexReader& in, ArtSprite& a) {
-    std::uint32_t nameBytes = 0;
+bool readLook(CacheIndexReader& in, ArtSprite& a) {
     std::uint8_t space = 0, edge = 0;
     std::int32_t w = 0, h = 0;
-    if (!in.get(nameBytes) || nameBytes == 0 || nameBytes > kMaxNameBytes || !in.get(a.name, nameBytes)) return false;
-    if (!in.get(a.pivot) || !in.get(space) || !in.get(a.size) || !in.get(a.offset) || !in.get(a.sliceX) ||
-        !in.get(a.sliceY) || !in.get(edge) || !in.get(w) || !in.get(h))
+    if (!in.getText(a.name, kMaxNameBytes) || !get(in, a.pivot) || !in.get(space) || !get(in, a.size) ||
+        !get(in, a.offset) || !in.get(a.sliceX) || !in.get(a.sliceY) || !in.get(edge) || !in.get(w) || !in.get(h))
         return false;
     if (space > 1 || edge > 1 || w < 0 || h < 0 || w > kMaxSide || h > kMaxSide) return false;
     a.space = space == 0 ? ArtSpace::World : ArtSpace::Ui;
@@ -75,7 +45,7 @@ bool readLook(IndexReader& in, ArtSprite& a) {
 
 // The looks of an open file whose chunks are exactly the pixels they describe, or nothing.
 std::optional<std::vector<ArtSprite>> looksOf(const engine::CacheFileReader& reader, std::string& problem) {
-    IndexReader in(reader.index());
+    CacheIndexReader in(reader.index());
     std::uint32_t count = 0;
     if (!in.get(count) || count > kMaxSprites || count != reader.chunks()) {
         problem = "bad index";
@@ -114,17 +84,16 @@ std::filesystem::path artCacheFile(const std::filesystem::path& folder) {
 }
 
 std::string writeArtCache(const std::filesystem::path& file, const std::vector<ArtSprite>& art) {
-    IndexWriter index;
+    CacheIndexWriter index;
     index.put(static_cast<std::uint32_t>(art.size()));
     std::vector<std::span<const std::uint8_t>> pixels;
     pixels.reserve(art.size());
     for (const ArtSprite& a : art) {
-        index.put(static_cast<std::uint32_t>(a.name.size()));
-        index.out += a.name;
-        index.put(a.pivot);
+        index.putText(a.name);
+        put(index, a.pivot);
         index.put(static_cast<std::uint8_t>(a.space == ArtSpace::World ? 0 : 1));
-        index.put(a.size);
-        index.put(a.offset);
+        put(index, a.size);
+        put(index, a.offset);
         index.put(static_cast<std::int32_t>(a.sliceX));
         index.put(static_cast<std::int32_t>(a.sliceY));
         index.put(static_cast<std::uint8_t>(a.edgeToEdge ? 1 : 0));
@@ -132,7 +101,7 @@ std::string writeArtCache(const std::filesystem::path& file, const std::vector<A
         index.put(static_cast<std::int32_t>(a.image.h));
         pixels.emplace_back(a.image.rgba);
     }
-    return engine::writeCacheFile(file, artCodeKey(), index.out, pixels);
+    return engine::writeCacheFile(file, artCodeKey(), index.text(), pixels);
 }
 
 

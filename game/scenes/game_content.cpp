@@ -10,6 +10,7 @@
 #include "engine/platform/content.h"
 #include "engine/render/sprite.h"
 #include "game/art/game_art.h"
+#include "game/audio/clip_cache.h"
 #include "game/audio/clips.h"
 #include "game/common/content_file.h"
 #include "game/objects/cracked_bottles.h"
@@ -107,13 +108,14 @@ void addScenes(engine::SceneList& scenes, const LevelBuilder& builder) {
 void installAssets(engine::Engine& engine) {
     // The art and the sounds share nothing, so they are made side by side. The catalogue
     // paints once a run (tests install the assets into many engines); the sounds are
-    // synthesised only for a device that plays them.
+    // synthesised only for a device that plays them. Both are read from the run's cache
+    // folder instead where an earlier start left them there.
     auto* device = engine.subsystem<engine::AudioDevice>();
     std::map<std::string, PcmBuffer, std::less<>> clips;
     const std::function<void()> jobs[] = {
         [] { artCatalogue(); },
         [&clips, device] {
-            if (device && device->hasDevice()) clips = makeAllClips();
+            if (device && device->hasDevice()) clips = cachedOrMadeClips();
         },
     };
     engine::runJobs(jobs);
