@@ -9,6 +9,7 @@
 //   onContactBegin / onContactEnd / onTriggerEnter   after the step, from a buffer
 //   update       frame tick, only while enabled on an active object
 //   onDestroy    at the end of the frame in which its object was destroyed
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -25,6 +26,14 @@ class GameObject;
 class Transform;
 class Scene;
 class Engine;
+
+// A small number of its own for every class asked about, for tables indexed by class.
+size_t newClassSlot();
+template <class T>
+size_t classSlot() {
+    static const size_t slot = newClassSlot();
+    return slot;
+}
 
 class Component : public Object {
 public:
@@ -86,7 +95,9 @@ private:
     bool started_ = false;
     bool enableSent_ = false;  // onEnable delivered and not yet undone by onDisable
     uint8_t hooks_ = 0;        // hooksOf<its class>()
+    size_t classSlot_ = 0;     // classSlot<its class>()
     uint64_t createdFrame_ = 0;
+    uint64_t sequence_ = 0;  // creation order in its scene
     std::map<std::string, std::function<Routine()>> namedRoutines_;
 };
 

@@ -21,6 +21,7 @@ Engine::Engine() : scene_(std::make_unique<Scene>(time_)), previous_(g_current) 
 Engine::~Engine() {
     // Objects go first: their destructors may still ask for subsystems.
     scene_.reset();
+    foundSubsystems_.clear();
     subsystems_.clear();
     if (g_current == this) g_current = previous_;
 }
@@ -31,6 +32,15 @@ Engine& Engine::current() {
 }
 
 Engine* Engine::currentOrNull() { return g_current; }
+
+void* Engine::findSubsystem(size_t slot, void* (*cast)(Subsystem&)) const {
+    void* as = nullptr;
+    for (auto& s : subsystems_)
+        if ((as = cast(*s))) break;
+    if (slot >= foundSubsystems_.size()) foundSubsystems_.resize(slot + 1);
+    foundSubsystems_[slot] = {true, as};
+    return as;
+}
 
 void Engine::Frame(float dt) {
     Engine* outer = g_current;

@@ -53,13 +53,16 @@ public:
     T& addSubsystem(std::unique_ptr<T> s) {
         T& ref = *s;
         subsystems_.push_back(std::move(s));
+        foundSubsystems_.clear();
         return ref;
     }
+    // The first subsystem that is a T; the answer is kept until the next addSubsystem.
     template <class T>
     T* subsystem() const {
-        for (auto& s : subsystems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+        const size_t slot = classSlot<T>();
+        if (slot < foundSubsystems_.size() && foundSubsystems_[slot].known)
+            return static_cast<T*>(foundSubsystems_[slot].as);
+        return static_cast<T*>(findSubsystem(slot, [](Subsystem& s) -> void* { return dynamic_cast<T*>(&s); }));
     }
 
     // Scene changes. loadScene switches at the end of this frame; loadSceneNow at once
@@ -78,6 +81,7 @@ public:
     bool quitRequested = false;
 
 private:
+    void* findSubsystem(size_t slot, void* (*cast)(Subsystem&)) const;
     void advanceLoads();
     void switchTo(int buildIndex);
 
@@ -88,6 +92,11 @@ private:
     Resources resources_;
     std::unique_ptr<Scene> scene_;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
+    struct FoundSubsystem {
+        bool known = false;
+        void* as = nullptr;
+    };
+    mutable std::vector<FoundSubsystem> foundSubsystems_;  // by classSlot
     int activeIndex_ = -1;
     int pendingSwitch_ = -1;
     bool sceneStarted_ = false;

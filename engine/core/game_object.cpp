@@ -9,9 +9,10 @@ GameObject::GameObject(Scene& scene, std::string name)
 
 GameObject::~GameObject() = default;
 
-void GameObject::attach(std::unique_ptr<Component> c, uint8_t hooks) {
+void GameObject::attach(std::unique_ptr<Component> c, uint8_t hooks, size_t classSlot) {
     c->owner_ = this;
     c->hooks_ = hooks;
+    c->classSlot_ = classSlot;
     Component& ref = *c;
     components_.push_back(std::move(c));
     scene_.componentAdded(ref);

@@ -39,7 +39,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
-        attach(std::move(c), Component::hooksOf<T>());
+        attach(std::move(c), Component::hooksOf<T>(), classSlot<T>());
         return raw;
     }
 
@@ -84,7 +84,7 @@ private:
         for (T* t : getComponents<T>()) out.push_back(t);
         for (GameObject* child : transform_.children()) child->collectInChildren<T>(out, includeInactive);
     }
-    void attach(std::unique_ptr<Component> c, uint8_t hooks);
+    void attach(std::unique_ptr<Component> c, uint8_t hooks, size_t classSlot);
     void refreshActive(bool parentActive);
 
     Scene& scene_;

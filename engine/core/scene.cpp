@@ -1,25 +1,26 @@
 #include "engine/core/scene.h"
 
 #include <algorithm>
-#include <atomic>
 
 namespace engine {
-namespace {
-
-std::atomic<size_t> g_typeSlots{0};
-
-}  // namespace
 
 Scene::Scene(Time& time) : time_(time), routines_(time) {}
 
-size_t Scene::newTypeSlot() { return g_typeSlots.fetch_add(1, std::memory_order_relaxed); }
+void Scene::offer(TypeList& list, Component& c) {
+    if (c.classSlot_ >= list.byClass.size()) list.byClass.resize(c.classSlot_ + 1);
+    TypeList::Verdict& v = list.byClass[c.classSlot_];
+    if (!v.known) {
+        void* as = list.cast(c);
+        v = {true, as != nullptr, as ? static_cast<char*>(as) - reinterpret_cast<char*>(&c) : 0};
+    }
+    if (v.matches) list.members.push_back({&c, reinterpret_cast<char*>(&c) + v.offset});
+}
 
 const std::vector<Scene::TypeMember>& Scene::startTypeList(size_t slot, TypeCast cast) const {
     if (slot >= typeLists_.size()) typeLists_.resize(slot + 1);
     TypeList& list = typeLists_[slot];
     list.cast = cast;
-    for (Component* c : components_)
-        if (void* as = cast(*c)) list.members.push_back({c, as});
+    for (Component* c : components_) offer(list, *c);
     typeListsInUse_.push_back(slot);
     return list.members;
 }
@@ -63,12 +64,11 @@ bool Scene::visible(const Component& c) {
 
 void Scene::componentAdded(Component& c) {
     c.createdFrame_ = time_.frameCount;
+    c.sequence_ = nextSequence_++;
     components_.push_back(&c);
-    unstarted_.push_back(&c);
     if (c.hooks_ & Component::kUpdateHook) updaters_.push_back(&c);
     if (c.hooks_ & Component::kFixedUpdateHook) fixedUpdaters_.push_back(&c);
-    for (size_t slot : typeListsInUse_)
-        if (void* as = typeLists_[slot].cast(c)) typeLists_[slot].members.push_back({&c, as});
+    for (size_t slot : typeListsInUse_) offer(typeLists_[slot], c);
     if (buildDepth_ > 0)
         pendingCreate_.push_back(&c);
     else if (c.gameObject().activeInHierarchy())
@@ -79,6 +79,8 @@ void Scene::componentAdded(Component& c) {
 void Scene::createComponent(Component& c) {
     if (!c.awoken_) {
         c.awoken_ = true;
+        // Mostly at the end; a component on an object activated later goes back to its place.
+        unstarted_.insert(unstarted_.begin() + static_cast<std::ptrdiff_t>(unstartedAfter(c.sequence_)), &c);
         c.awake();
     }
     if (c.enabled_ && !c.enableSent_ && c.gameObject().activeInHierarchy() && !c.isBeingDestroyed()) {
@@ -219,18 +221,29 @@ void Scene::walk(std::vector<Component*>& list, F&& hook) {
     }
 }
 
-// Every component waits in unstarted_ until its first frame (one on an inactive object
-// waits there until it is activated), so a frame walks only those.
+// Components wait in unstarted_ from their creation hook to their first frame, so a
+// frame walks only those. Walked by creation order, as the whole list would be: a start
+// hook may activate an object and so put components back in the list; those after the
+// one just started are still reached in this walk, those before it wait for the next.
+size_t Scene::unstartedAfter(uint64_t sequence) const {
+    auto at = std::upper_bound(unstarted_.begin(), unstarted_.end(), sequence,
+                               [](uint64_t s, const Component* u) { return s < u->sequence_; });
+    return static_cast<size_t>(at - unstarted_.begin());
+}
+
 void Scene::runStarts() {
-    size_t n = unstarted_.size();
+    const uint64_t walkEnd = nextSequence_;  // components made during the walk wait anyway
     bool anyStarted = false;
-    for (size_t i = 0; i < n && i < unstarted_.size(); ++i) {
+    for (size_t i = 0; i < unstarted_.size() && unstarted_[i]->sequence_ < walkEnd;) {
         Component* c = unstarted_[i];
-        if (c->started_ || !c->awoken_ || !c->enabled_ || c->isBeingDestroyed()) continue;
-        if (!c->gameObject().activeInHierarchy() || c->createdFrame_ >= time_.frameCount) continue;
-        c->started_ = true;
-        anyStarted = true;
-        c->start();
+        const uint64_t reached = c->sequence_;
+        if (!c->started_ && c->awoken_ && c->enabled_ && !c->isBeingDestroyed() &&
+            c->gameObject().activeInHierarchy() && c->createdFrame_ < time_.frameCount) {
+            c->started_ = true;
+            anyStarted = true;
+            c->start();
+        }
+        i = unstartedAfter(reached);
     }
     if (anyStarted) std::erase_if(unstarted_, [](Component* c) { return c->started_; });
 }

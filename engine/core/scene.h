@@ -4,6 +4,7 @@
 // the next one, and destroys take effect at the end of the frame (never in the middle
 // of a walk). Objects marked to survive scene loads live here too; a scene load
 // destroys everything else.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -112,6 +113,8 @@ private:
     static bool visible(const Component& c);
     void endBuild();
     void createComponent(Component& c);
+    // Index of the first component in unstarted_ made after `sequence`.
+    size_t unstartedAfter(uint64_t sequence) const;
     void markForDestroy(GameObject& o);
     void destroyNow(GameObject& o);
     void destroyComponentNow(Component& c);
@@ -128,26 +131,32 @@ private:
     struct TypeList {
         TypeCast cast = nullptr;  // null until the first look-up
         std::vector<TypeMember> members;
+        // By the class slot of a component's own class: whether it is a T, and where its T
+        // part is (the same in every object of one class), so adding a component of a class
+        // seen before costs no dynamic_cast.
+        struct Verdict {
+            bool known = false, matches = false;
+            std::ptrdiff_t offset = 0;
+        };
+        std::vector<Verdict> byClass;
     };
-    static size_t newTypeSlot();
-    template <class T>
-    static size_t typeSlot() {
-        static const size_t slot = newTypeSlot();
-        return slot;
-    }
+    static void offer(TypeList& list, Component& c);
     template <class T>
     const std::vector<TypeMember>& ofType() const {
-        const size_t slot = typeSlot<T>();
+        const size_t slot = classSlot<T>();
         if (slot < typeLists_.size() && typeLists_[slot].cast) return typeLists_[slot].members;
         return startTypeList(slot, [](Component& c) -> void* { return dynamic_cast<T*>(&c); });
     }
     const std::vector<TypeMember>& startTypeList(size_t slot, TypeCast cast) const;
 
+
     Time& time_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    // Every component in creation order, and the subsequences the frame walks: those not
-    // yet started, and those whose class overrides update / fixedUpdate.
+    // Every component in creation order, and the subsequences the frame walks: those
+    // created (awake) and not yet started, and those whose class overrides update /
+    // fixedUpdate.
     std::vector<Component*> components_;
+    uint64_t nextSequence_ = 0;
     std::vector<Component*> unstarted_;
     std::vector<Component*> updaters_;
     std::vector<Component*> fixedUpdaters_;
@@ -157,7 +166,7 @@ private:
     std::vector<Delayed> delayed_;
     RoutineScheduler routines_;
     int buildDepth_ = 0;
-    // By typeSlot; the slots of the lists in use, for keeping them as components come.
+    // By classSlot; the slots of the lists in use, for keeping them as components come.
     mutable std::vector<TypeList> typeLists_;
     mutable std::vector<size_t> typeListsInUse_;
 };

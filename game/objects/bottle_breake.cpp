@@ -76,10 +76,21 @@ void BottleBreake::awake() {
     if (auto* body = gameObject().getComponent<engine::Rigidbody2D>()) body->addForce(push_, engine::ForceMode::Force);
 }
 
+// What getComponent would give: components are only ever added after it, so the first
+// one stays first until it goes.
+engine::SpriteRenderer* BottleBreake::sprite() {
+    engine::SpriteRenderer* s = sprite_.get();
+    if (!s || s->isBeingDestroyed()) {
+        s = gameObject().getComponent<engine::SpriteRenderer>();
+        sprite_ = s;
+    }
+    return s;
+}
+
 void BottleBreake::update() {
     if (!isalpha) return;
     alphavalue -= kFadeStep;
-    if (auto* sprite = gameObject().getComponent<engine::SpriteRenderer>()) sprite->setColor({1, 1, 1, alphavalue});
+    if (auto* s = sprite()) s->setColor({1, 1, 1, alphavalue});
     if (alphavalue <= 0) scene().destroy(crackedRoot(gameObject()));
 }
 

@@ -20,6 +20,10 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 
+namespace engine {
+class SpriteRenderer;
+}
+
 namespace game {
 
 class BottleBreake : public engine::Component {
@@ -42,12 +46,15 @@ public:
     static void seedPushes(uint32_t seed);
 
 private:
+    engine::SpriteRenderer* sprite();
+
     std::vector<engine::Handle<engine::GameObject>> allbottles;
     std::vector<engine::Handle<engine::GameObject>> allBreake;
     std::vector<engine::Handle<engine::GameObject>> allStone;
     float alphavalue = 1.0f;
     bool isalpha = true;  // nothing turns the fade off
     engine::Vec2 push_{};
+    engine::Handle<engine::SpriteRenderer> sprite_;  // the object's first sprite, once asked for
 };
 
 }  // namespace game
