@@ -98,7 +98,6 @@ RunSession::RunSession(engine::CommandLine options, engine::SceneList scenes, st
     installServices(engine, o);
     engine::setCacheFolder(o.cacheDir ? *o.cacheDir : engine::userCacheFolder());
     installGame(engine, o);
-    engine::releaseFreeHeap();  // what painting and loading left behind
     host_ = std::make_unique<AppHost>(engine, scripted, *platform_, *prefs_, installPresentation(engine, o));
 
     // 4. The first scene; the host runs the frames.

@@ -1,5 +1,6 @@
 #include "engine/platform/heap.h"
 
+#include <cstdlib>  // any C library header: it defines __GLIBC__ for the test below
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -8,13 +9,8 @@ namespace engine {
 
 void setHeapPolicy() {
 #if defined(__GLIBC__)
+    mallopt(M_ARENA_MAX, 1);
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
-}
-
-void releaseFreeHeap() {
-#if defined(__GLIBC__)
-    malloc_trim(0);
 #endif
 }
 
