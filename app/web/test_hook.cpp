@@ -97,6 +97,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* velmora_test_frame_times() {
     nlohmann::json work = nlohmann::json::array();
     const size_t kept = std::min(h.frames, app::web::kFramesKept);
     for (size_t i = h.frames - kept; i < h.frames; ++i) work.push_back(h.work[i % app::web::kFramesKept]);
-    h.times = nlohmann::json{{"work", work}}.dump();
+    h.times = nlohmann::json{{"work", work}, {"frames", h.frames}}.dump();
     return h.times.c_str();
 }

@@ -7,8 +7,9 @@
 //   velmora_test_object(name)   {"x","y"}: where the object `name` is on the screen, in
 //                               logical pixels, and {"worldX","worldY"}; or {"error": why}
 //   velmora_test_world_to_screen(x, y)  {"x","y"}: a world point on the screen
-//   velmora_test_frame_times()  {"work": [ms...]}: time spent in each of the last
-//                               frames, oldest first
+//   velmora_test_frame_times()  {"work": [ms...], "frames": n}: time spent in each of
+//                               the last frames (up to 240), oldest first, and the
+//                               number of frames run so far
 // Each returns text that stays valid until the next call of the same function.
 #include "app/run_session.h"
 

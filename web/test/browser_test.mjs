@@ -5,8 +5,10 @@
 //
 //   node web/test/browser_test.mjs [--site build-web] [--out build-web-test] [--measure]
 //
-// Each step saves a screenshot in the --out folder. --measure also loads the page five
-// times in fresh profiles for the start-up figure and records the frame times of a shot.
+// Each step saves a screenshot in the --out folder; results.json there has each step and
+// the figures (bytes of the first load, the frame times from a shot's release to the
+// clear panel). --measure also opens the page five times in new browsers on new profiles
+// for the time from navigation to the first frame.
 import { execFileSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -88,6 +90,19 @@ async function tap(page, name) {
   await frames(page);
 }
 const shot = (page, file) => page.screenshot({ path: join(out, file) });
+// The state of SDL's audio context: "running" while it plays, "suspended" while the page
+// is hidden. (Headless chromium lets sound start before any touch, so the wait for the
+// first touch that a phone's browser imposes cannot be seen here.)
+const audioState = (page) => page.evaluate(() => (window.Module.SDL2 && window.Module.SDL2.audioContext ? window.Module.SDL2.audioContext.state : null));
+async function untilAudio(page, wanted) {
+  const deadline = Date.now() + kStepTimeout;
+  let last;
+  while (Date.now() < deadline) {
+    if ((last = await audioState(page)) === wanted) return;
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  throw new Error(`the sound stays ${last}, not ${wanted}`);
+}
 
 async function openGame(page) {
   await page.goto(origin, { waitUntil: "load" });
@@ -165,16 +180,22 @@ try {
     await until(page, "the ball in the sling", (s) => !s.shown.includes("Levelinfopop"));
     await frames(page, 10);
     const { dx, dy } = levelOneSolution();
-    await page.evaluate(() => window.velmora.frameTimes());
     await pull(page, dx, dy);
+    const released = (await page.evaluate(() => window.velmora.frameTimes())).frames;
     await new Promise((r) => setTimeout(r, 450));
     await shot(page, "05-level-mid-shot.png");
     const s = await until(page, "the clear panel", (s) => s.shown.includes("LevelComplete"), 60000);
     check(s.prefs.levelReached === 2, `levelReached is 2 after the clear (${s.prefs.levelReached})`);
-    coins = s.prefs.coins;
-    const work = (await page.evaluate(() => window.velmora.frameTimes())).work.slice().sort((a, b) => a - b);
+    // The frames from the release to the clear panel: the flight, the shatter, the wait.
+    const times = await page.evaluate(() => window.velmora.frameTimes());
+    const work = times.work.slice(-(times.frames - released)).sort((a, b) => a - b);
     const pick = (q) => work[Math.min(work.length - 1, Math.floor(q * work.length))];
     results.figures.shotFrameWorkMs = { frames: work.length, median: pick(0.5), p95: pick(0.95), max: work[work.length - 1] };
+    // The stars come in one after another; one shot of three balls earns all three.
+    const cleared = await until(page, "the three stars", (s) => s.prefs.star1 === 3);
+    check(cleared.prefs.coins === coins + 10, `a clear pays 10 coins (${coins} -> ${cleared.prefs.coins})`);
+    coins = cleared.prefs.coins;
+    await new Promise((r) => setTimeout(r, 1500));
     await shot(page, "06-clear.png");
   });
 
@@ -198,10 +219,12 @@ try {
     const other = await browser.newPage();
     await other.bringToFront();
     check(await page.evaluate(() => document.hidden), "the game's page is hidden behind another tab");
+    await untilAudio(page, "suspended");
     await other.close();
     await page.bringToFront();
     const s = await until(page, "the pause panel", (s) => s.shown.includes("LevelPausepop"));
     check(s.scene === 3, "still in level 2");
+    await untilAudio(page, "running");
     await shot(page, "08-paused.png");
   });
 
@@ -215,19 +238,42 @@ try {
     check(!(await page.evaluate(() => window.velmora.turnNoticeShown())), "the notice goes in landscape");
   });
 
+  await step("once visited, the game starts with no network", async () => {
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.setOfflineMode(true);
+    try {
+      await page.reload({ waitUntil: "load" });
+      await page.evaluate(() => window.velmora.firstFrame());
+      const s = await until(page, "the home screen offline", (s) => s.scene === 0 && Object.keys(s.prefs).length > 0);
+      check(s.prefs.levelReached === 2, `levelReached offline: ${s.prefs.levelReached}`);
+      check(await page.evaluate(() => !!navigator.serviceWorker.controller), "the service worker serves the page");
+      await shot(page, "10-offline.png");
+    } finally {
+      await page.setOfflineMode(false);
+    }
+  });
+
   if (measure) {
-    await step("start-up and frame figures", async () => {
+    // A first visit each time: a new browser on a new profile, nothing cached.
+    await step("start-up figures", async () => {
       const starts = [];
       for (let i = 0; i < 5; i++) {
-        const context = await browser.createBrowserContext();
-        const p = await context.newPage();
-        await p.emulate({ viewport: kPhone });
-        await p.goto(origin, { waitUntil: "load" });
-        starts.push(await p.evaluate(() => window.velmora.firstFrame()));
-        await context.close();
+        const dir = mkdtempSync(join(tmpdir(), "velmora-browser-"));
+        const fresh = await puppeteer.launch({ executablePath: chromium, headless: true, args: browserArgs, userDataDir: dir });
+        try {
+          const p = (await fresh.pages())[0] || (await fresh.newPage());
+          await p.emulate({ viewport: kPhone, userAgent: await p.browser().userAgent() });
+          await p.goto(origin, { waitUntil: "load" });
+          // performance.now() counts from the navigation's start.
+          starts.push(await p.evaluate(() => window.velmora.firstFrame()));
+        } finally {
+          await fresh.close();
+          rmSync(dir, { recursive: true, force: true });
+        }
       }
-      starts.sort((a, b) => a - b);
-      results.figures.navigationToFirstFrameMs = { runs: starts, median: starts[2] };
+      const sorted = starts.slice().sort((a, b) => a - b);
+      results.figures.navigationToFirstFrameMs = { runs: starts, median: sorted[2] };
+      console.log(`      navigation -> first frame: median ${sorted[2].toFixed(0)} ms of ${starts.map((t) => t.toFixed(0)).join(", ")}`);
     });
   }
   writeFileSync(join(out, "console.log"), consoleLines.join("\n") + "\n");
