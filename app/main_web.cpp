@@ -41,7 +41,7 @@ void frame() {
         const double elapsed = lastFrameAt == 0 ? engine::Time::kFixedStep : (now - lastFrameAt) / 1000.0;
         lastFrameAt = now;
         const bool running = session->step(static_cast<float>(std::min(elapsed, kMaxFrameTime)));
-        app::web::frameDone(emscripten_get_now() - now);
+        app::web::frameDone(emscripten_get_now() - now, elapsed * 1000.0);
         if (!running) endRun();
     } catch (const std::exception& e) {
         engine::LogError(std::string("internal error: ") + e.what());

@@ -16,7 +16,7 @@ constexpr size_t kFramesKept = 240;
 
 struct Hook {
     RunSession* session = nullptr;
-    std::array<double, kFramesKept> work{};
+    std::array<double, kFramesKept> work{}, interval{};
     size_t frames = 0;
     bool firstFrameTold = false;
     std::string state, button, object, point, times;
@@ -35,9 +35,10 @@ EM_JS(void, velmora_tell_first_frame, (), {
 
 void installTestHook(RunSession& session) { hook().session = &session; }
 
-void frameDone(double workMs) {
+void frameDone(double workMs, double intervalMs) {
     Hook& h = hook();
     h.work[h.frames % kFramesKept] = workMs;
+    h.interval[h.frames % kFramesKept] = intervalMs;
     ++h.frames;
     if (!h.firstFrameTold) {
         h.firstFrameTold = true;
@@ -94,9 +95,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* velmora_test_world_to_screen(float x
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* velmora_test_frame_times() {
     auto& h = hook();
-    nlohmann::json work = nlohmann::json::array();
+    nlohmann::json work = nlohmann::json::array(), interval = nlohmann::json::array();
     const size_t kept = std::min(h.frames, app::web::kFramesKept);
-    for (size_t i = h.frames - kept; i < h.frames; ++i) work.push_back(h.work[i % app::web::kFramesKept]);
-    h.times = nlohmann::json{{"work", work}, {"frames", h.frames}}.dump();
+    for (size_t i = h.frames - kept; i < h.frames; ++i) {
+        work.push_back(h.work[i % app::web::kFramesKept]);
+        interval.push_back(h.interval[i % app::web::kFramesKept]);
+    }
+    h.times = nlohmann::json{{"work", work}, {"interval", interval}, {"frames", h.frames}}.dump();
     return h.times.c_str();
 }

@@ -7,16 +7,18 @@
 //   velmora_test_object(name)   {"x","y"}: where the object `name` is on the screen, in
 //                               logical pixels, and {"worldX","worldY"}; or {"error": why}
 //   velmora_test_world_to_screen(x, y)  {"x","y"}: a world point on the screen
-//   velmora_test_frame_times()  {"work": [ms...], "frames": n}: time spent in each of
-//                               the last frames (up to 240), oldest first, and the
-//                               number of frames run so far
+//   velmora_test_frame_times()  {"work": [ms...], "interval": [ms...], "frames": n}:
+//                               for each of the last frames (up to 240), oldest first,
+//                               the time spent in it and the time since the frame
+//                               before; and the number of frames run so far
 // Each returns text that stays valid until the next call of the same function.
 #include "app/run_session.h"
 
 namespace app::web {
 
 void installTestHook(RunSession& session);
-// After every frame: how long the frame's work took, in milliseconds.
-void frameDone(double workMs);
+// After every frame: how long the frame's work took and how long it was since the frame
+// before, in milliseconds.
+void frameDone(double workMs, double intervalMs);
 
 }  // namespace app::web

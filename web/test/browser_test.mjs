@@ -188,9 +188,13 @@ try {
     check(s.prefs.levelReached === 2, `levelReached is 2 after the clear (${s.prefs.levelReached})`);
     // The frames from the release to the clear panel: the flight, the shatter, the wait.
     const times = await page.evaluate(() => window.velmora.frameTimes());
-    const work = times.work.slice(-(times.frames - released)).sort((a, b) => a - b);
-    const pick = (q) => work[Math.min(work.length - 1, Math.floor(q * work.length))];
-    results.figures.shotFrameWorkMs = { frames: work.length, median: pick(0.5), p95: pick(0.95), max: work[work.length - 1] };
+    const spread = (all) => {
+      const ms = all.slice(-(times.frames - released)).sort((a, b) => a - b);
+      const pick = (q) => ms[Math.min(ms.length - 1, Math.floor(q * ms.length))];
+      return { frames: ms.length, median: pick(0.5), p95: pick(0.95), max: ms[ms.length - 1] };
+    };
+    results.figures.shotFrameWorkMs = spread(times.work);
+    results.figures.shotFrameIntervalMs = spread(times.interval);
     // The stars come in one after another; one shot of three balls earns all three.
     const cleared = await until(page, "the three stars", (s) => s.prefs.star1 === 3);
     check(cleared.prefs.coins === coins + 10, `a clear pays 10 coins (${coins} -> ${cleared.prefs.coins})`);
