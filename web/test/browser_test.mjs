@@ -172,9 +172,18 @@ try {
 
   await step("level 1 starts, its help pages turn, and a touch drag of the stored pull clears it", async () => {
     await tap(page, "1");
-    await until(page, "level 1's help", (s) => s.scene === 2 && s.shown.includes("OnHelp"));
+    const help = await until(page, "level 1's help", (s) => s.scene === 2 && s.shown.includes("OnHelp"));
     await shot(page, "04-help.png");
-    while (await shown(page, "OnHelp")) await tap(page, "OnHelp");
+    // One tap a page: a touch that also counted as a mouse press would turn two.
+    const pages = Number(/\/ (\d+)/.exec(help.texts.HelpPage0Count || "")?.[1]);
+    check(pages > 1, `the help counts its pages (${help.texts.HelpPage0Count})`);
+    let taps = 0;
+    while (await shown(page, "OnHelp")) {
+      check(taps < pages, `the help is still up after ${taps} taps on its ${pages} pages`);
+      await tap(page, "OnHelp");
+      taps++;
+    }
+    check(taps === pages, `${pages} help pages took ${taps} taps`);
     await until(page, "the info panel", (s) => s.shown.includes("Levelplay"));
     await tap(page, "Levelplay");
     await until(page, "the ball in the sling", (s) => !s.shown.includes("Levelinfopop"));
