@@ -192,7 +192,7 @@ LevelReport checkLevel(const game::LevelDef& def, const Options& opt) {
                   " s without a shot";
         return r;
     }
-    Solution sol = search.from(0, def.lifeTotal);
+    Solution sol = search.solve(def.lifeTotal);
     r.trials = search.trials;
     r.noisy = playNoisy(search, def, opt.attempts, opt.thumb, kNoisySeed);
     r.trials += r.noisy.trials;
@@ -267,7 +267,7 @@ void printRow(const LevelReport& r) {
     std::printf("%5d  %5d  %7d  %7d  %-9s  %5s  ", r.number, r.balls, r.bottles, r.objects, r.pieces.c_str(),
                 timed.c_str());
     if (!r.error.empty()) {
-        std::printf("FAILED: %s\n", r.error.c_str());
+        std::printf("FAILED: %s (%.1f s)\n", r.error.c_str(), r.seconds_taken);
         return;
     }
     const NoisyFigures& n = r.noisy;

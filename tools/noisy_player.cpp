@@ -7,14 +7,10 @@
 #include <random>
 #include <sstream>
 
-#include "engine/core/game_object.h"
-#include "engine/core/scene.h"
-#include "game/objects/balloon_hit.h"
 
 namespace tools {
 namespace {
 
-constexpr float kSituationGrid = 0.8f;   // m: pieces this close count as the same place
 constexpr uint64_t kLongestWait = 600;   // frames: the longest cycle a player waits for
 constexpr int kMostAimsLearnt = 24;      // searches per level; later situations reuse the last aim
 constexpr int kRobustCandidates = 4;
@@ -37,26 +33,6 @@ uint64_t cycleFrames(const game::LevelDef& def) {
     for (const game::WindmillDef& w : def.windmills)
         if (w.speed != 0) cycle = std::lcm(cycle, static_cast<uint64_t>(std::lround(5400.f / std::abs(w.speed))));
     return cycle == 1 || cycle > kLongestWait ? 0 : cycle;
-}
-
-// Which bottles, balloons and rolling stones stand where.
-std::string situation(LevelSession& s) {
-    std::vector<std::string> parts;
-    const auto place = [&](char kind, const engine::GameObject& o) {
-        const engine::Vec2 p = o.transform().position().xy();
-        parts.push_back(kind + std::to_string(std::lround(p.x / kSituationGrid)) + "," +
-                        std::to_string(std::lround(p.y / kSituationGrid)));
-    };
-    const engine::Scene& scene = s.engine().scene();
-    for (const char* tag : {"Bottle", "NBottle", "RollerStone"})
-        for (engine::GameObject* o : scene.findGameObjectsWithTag(tag))
-            if (!o->isBeingDestroyed()) place(tag[0], *o);
-    for (game::BalloonHit* b : scene.findObjectsOfType<game::BalloonHit>())
-        if (!b->gameObject().isBeingDestroyed()) place('L', b->gameObject());
-    std::sort(parts.begin(), parts.end());
-    std::string key;
-    for (const std::string& p : parts) key += p + ';';
-    return key.empty() ? "-" : key;
 }
 
 // The best aim from the level as it stands: the best-scoring pull of the search, and

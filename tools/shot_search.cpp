@@ -6,7 +6,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <sstream>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "game/objects/balloon_hit.h"
 
 namespace tools {
 namespace {
@@ -20,30 +25,8 @@ constexpr int kFineAngleSteps = 46, kFineLengthSteps = 12;
 constexpr float kMinLength = 0.4f;  // of the pull radius
 constexpr int kRefineAround = 4;
 constexpr int kNudge = 4;  // thousandths of a metre: a robust clear still clears nudged by this
-
-std::string packSolution(const Solution& s, long trials) {
-    std::ostringstream o;
-    o << trials << ' ' << s.ballsLeft << ' ' << s.shots.size();
-    for (size_t i = 0; i < s.shots.size(); ++i) o << ' ' << s.shots[i].dx << ' ' << s.shots[i].dy << ' ' << s.frames[i];
-    return o.str();
-}
-
-Solution unpackSolution(const std::string& text, long& trials) {
-    Solution s;
-    std::istringstream in(text);
-    size_t n = 0;
-    long t = 0;
-    if (!(in >> t >> s.ballsLeft >> n)) return {};
-    trials += t;
-    for (size_t i = 0; i < n; ++i) {
-        Shot shot;
-        int frames = 0;
-        if (!(in >> shot.dx >> shot.dy >> frames)) return {};
-        s.shots.push_back(shot);
-        s.frames.push_back(frames);
-    }
-    return s;
-}
+constexpr int kBranching = 3;  // shots followed from each state
+constexpr int kBeam = 6;       // states kept after each number of shots
 
 }  // namespace
 
@@ -64,7 +47,7 @@ Shot pull(float angleDeg, float length) {
 std::string pack(const Outcome& o) {
     std::ostringstream s;
     s << o.launched << ' ' << o.cleared << ' ' << o.failed << ' ' << o.stuck << ' ' << o.bottles << ' ' << o.balls
-      << ' ' << o.balloons << ' ' << o.frames << ' ' << o.timeLeft;
+      << ' ' << o.balloons << ' ' << o.frames << ' ' << o.timeLeft << ' ' << (o.situation.empty() ? "-" : o.situation);
     return s.str();
 }
 
@@ -74,6 +57,7 @@ Outcome unpackOutcome(const std::string& text) {
     if (!(s >> o.launched >> o.cleared >> o.failed >> o.stuck >> o.bottles >> o.balls >> o.balloons >> o.frames >>
           o.timeLeft))
         o.stuck = true;  // the child died: count the shot as unusable
+    s >> o.situation;
     return o;
 }
 
@@ -111,6 +95,25 @@ Outcome playShot(LevelSession& s, const Shot& shot, bool timed) {
     o.balloons = s.balloons();
     o.timeLeft = s.timeLeft();
     return o;
+}
+
+std::string situation(LevelSession& s) {
+    std::vector<std::string> parts;
+    const auto place = [&](char kind, const engine::GameObject& o) {
+        const engine::Vec2 p = o.transform().position().xy();
+        parts.push_back(kind + std::to_string(std::lround(p.x / kSituationGrid)) + "," +
+                        std::to_string(std::lround(p.y / kSituationGrid)));
+    };
+    const engine::Scene& scene = s.engine().scene();
+    for (const char* tag : {"Bottle", "NBottle", "RollerStone"})
+        for (engine::GameObject* o : scene.findGameObjectsWithTag(tag))
+            if (!o->isBeingDestroyed()) place(tag[0], *o);
+    for (game::BalloonHit* b : scene.findObjectsOfType<game::BalloonHit>())
+        if (!b->gameObject().isBeingDestroyed()) place('L', b->gameObject());
+    std::sort(parts.begin(), parts.end());
+    std::string key;
+    for (const std::string& p : parts) key += p + ';';
+    return key.empty() ? "-" : key;
 }
 
 // --- fork: a level in mid-play, copied --------------------------------------------
@@ -151,7 +154,11 @@ std::string inChild(const std::function<std::string()>& work) {
 
 Outcome Search::trial(const Shot& shot) {
     ++trials;
-    return unpackOutcome(inChild([&] { return pack(playShot(session, shot, timed)); }));
+    return unpackOutcome(inChild([&] {
+        Outcome o = playShot(session, shot, timed);
+        o.situation = situation(session);
+        return pack(o);
+    }));
 }
 
 std::vector<Trial> Search::grid(bool fine) {
@@ -239,44 +246,97 @@ std::vector<Trial> Search::promising(std::vector<Trial> trials, int bottles, int
     return out;
 }
 
-Solution Search::from(int depth, int shotsLeft) {
-    Solution none;
-    if (shotsLeft <= 0 || Clock::now() > deadline) return none;
+// --- breadth first: the fewest shots first --------------------------------------------
+
+struct Search::Expansion {
+    std::optional<Trial> clear;
+    std::vector<Trial> next;  // when there is no clear: the most promising shots, best first
+};
+
+Search::Expansion Search::expand(const std::vector<Shot>& path, bool lastShot) {
+    const std::string text = inChild([&] {
+        trials = static_cast<long>(path.size());
+        for (const Shot& shot : path) playShot(session, shot, timed);
+        const int bottles = session.bottleTotal(), balloons = session.balloons();
+        std::vector<Trial> tried = grid();
+        const bool progress = std::any_of(tried.begin(), tried.end(),
+                                          [&](const Trial& t) { return score(t.outcome, bottles, balloons) > 0; });
+        if (!progress) tried = grid(/*fine=*/true);
+        refine(tried, bottles, balloons);
+        std::ostringstream o;
+        const auto put = [&](char kind, const Trial& t) {
+            o << kind << ' ' << t.shot.dx << ' ' << t.shot.dy << ' ' << pack(t.outcome) << '\n';
+        };
+        if (std::optional<Trial> clear = bestClear(tried))
+            put('C', *clear);
+        else if (!lastShot)
+            for (const Trial& t : promising(tried, bottles, balloons, kBranching)) put('N', t);
+        return std::to_string(trials) + '\n' + o.str();
+    });
+    Expansion e;
+    std::istringstream in(text);
+    long childTrials = 0;
+    if (!(in >> childTrials)) return e;  // the child died: nothing from this state
+    trials += childTrials;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        char kind = 0;
+        Trial t;
+        if (!(fields >> kind >> t.shot.dx >> t.shot.dy)) continue;
+        std::string rest;
+        std::getline(fields, rest);
+        t.outcome = unpackOutcome(rest);
+        if (kind == 'C') e.clear = t;
+        else e.next.push_back(t);
+    }
+    return e;
+}
+
+Solution Search::solve(int maxShots) {
+    struct State {
+        Solution path;        // the shots so far; ballsLeft after the last of them
+        long score = 0;       // bottles broken and balloons popped since the start
+        long frames = 0;      // played so far: the sooner the better in a timed level
+        std::string situation;
+    };
     const int bottles = session.bottleTotal(), balloons = session.balloons();
-    std::vector<Trial> tried = grid();
-    const bool progress = std::any_of(tried.begin(), tried.end(),
-                                      [&](const Trial& t) { return score(t.outcome, bottles, balloons) > 0; });
-    if (!progress) tried = grid(/*fine=*/true);
-    refine(tried, bottles, balloons);
-    if (std::optional<Trial> clear = bestClear(tried)) {
-        Solution s;
-        s.shots = {clear->shot};
-        s.frames = {clear->outcome.frames + kClearTailFrames};
-        s.ballsLeft = clear->outcome.balls;
-        return s;
-    }
-    if (shotsLeft == 1) return none;
-    const int width = depth == 0 ? 4 : depth == 1 ? 3 : 2;
-    Solution best;
-    for (const Trial& t : promising(tried, bottles, balloons, width)) {
-        const int limit = best.found() ? static_cast<int>(best.shots.size()) - 1 : shotsLeft;
-        if (limit <= 1 || Clock::now() > deadline) break;
-        const std::string text = inChild([&] {
-            trials = 0;
-            Outcome o = playShot(session, t.shot, timed);
-            Solution rest = o.usable() && !o.cleared ? from(depth + 1, limit - 1) : Solution{};
-            if (rest.found()) {
-                rest.shots.insert(rest.shots.begin(), t.shot);
-                rest.frames.insert(rest.frames.begin(), o.frames);
+    std::vector<State> beam(1);
+    for (int depth = 1; depth <= maxShots && !beam.empty(); ++depth) {
+        std::vector<State> next;
+        for (const State& state : beam) {
+            if (Clock::now() > deadline) return {};
+            const Expansion e = expand(state.path.shots, depth == maxShots);
+            if (e.clear) {
+                Solution s = state.path;
+                s.shots.push_back(e.clear->shot);
+                s.frames.push_back(e.clear->outcome.frames + kClearTailFrames);
+                s.ballsLeft = e.clear->outcome.balls;
+                return s;
             }
-            return packSolution(rest, trials);
+            for (const Trial& t : e.next) {
+                State child = state;
+                child.path.shots.push_back(t.shot);
+                child.path.frames.push_back(t.outcome.frames);
+                child.path.ballsLeft = t.outcome.balls;
+                child.score = score(t.outcome, bottles, balloons);
+                child.frames += t.outcome.frames;
+                child.situation = t.outcome.situation;
+                next.push_back(std::move(child));
+            }
+        }
+        // The best few, each situation once; ties keep the order they were found in.
+        std::stable_sort(next.begin(), next.end(), [](const State& a, const State& b) {
+            if (a.score != b.score) return a.score > b.score;
+            if (a.path.ballsLeft != b.path.ballsLeft) return a.path.ballsLeft > b.path.ballsLeft;
+            return a.frames < b.frames;
         });
-        Solution s = unpackSolution(text, trials);
-        if (s.found() && (!best.found() || s.shots.size() < best.shots.size() ||
-                          (s.shots.size() == best.shots.size() && s.ballsLeft > best.ballsLeft)))
-            best = s;
+        beam.clear();
+        std::set<std::string> seen;
+        for (State& state : next)
+            if (static_cast<int>(beam.size()) < kBeam && seen.insert(state.situation).second)
+                beam.push_back(std::move(state));
     }
-    return best;
+    return {};
 }
 
 }  // namespace tools

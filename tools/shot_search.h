@@ -7,12 +7,18 @@
 // child process that starts from an exact copy of the level, so the shots before it are
 // never replayed.
 //
-// The search goes shot by shot: from the state after the shots so far it tries a grid
-// of pulls over angle and length within the pull radius (four times as fine when none
-// of it changes anything), refines around the best, and follows the most promising few
-// (most bottles broken, then balloons popped). Among the clearing shots found, one whose
-// small neighbours (±0.004 m of pull) also clear is preferred: a solution balanced on a
-// knife's edge would break on the slightest change of the physics.
+// The search looks for the fewest shots first. From a state of the level it tries a
+// grid of pulls over angle and length within the pull radius (four times as fine when
+// none of it changes anything) and refines around the best. It goes breadth first,
+// one shot deeper at a time: every state of a beam of the best few after N shots (most
+// bottles broken, then balloons popped) is tried for a clear before any state after
+// N + 1 shots is, and the best few shots from each state make the next beam. States
+// that leave the same bottles, balloons and rolling stones in the same places count
+// once. A state is rebuilt by replaying its shots from the level's start in a child
+// process (the game runs the same frames the same way, so it is the same state).
+// Among the clearing shots found, one whose small neighbours (±0.004 m of pull) also
+// clear is preferred: a solution balanced on a knife's edge would break on the
+// slightest change of the physics.
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -43,6 +49,7 @@ struct Outcome {
     int bottles = 0, balls = 0, balloons = 0;
     int frames = 0;  // after the shot's own 8 frames, up to the next shot or the clear
     float timeLeft = 0;
+    std::string situation;  // where things stand after the shot (see situation()); set by Search::trial
 
     bool usable() const { return launched && !failed && !stuck; }
 };
@@ -53,6 +60,11 @@ Outcome unpackOutcome(const std::string& text);
 // Plays one shot and runs on until the ball is back and the level has settled, the
 // level is cleared (the clear panel is up) or lost.
 Outcome playShot(LevelSession& s, const Shot& shot, bool timed);
+
+// Which bottles, balloons and rolling stones stand where, to `kSituationGrid` metres:
+// two states with the same situation call for the same next shot.
+inline constexpr float kSituationGrid = 0.8f;
+std::string situation(LevelSession& s);
 
 // Runs `work` in a child process, a copy of this one, and returns what it printed.
 std::string inChild(const std::function<std::string()>& work);
@@ -88,10 +100,14 @@ struct Search {
     // How many of the four copies of a shot nudged by `nudge` thousandths clear too.
     int robustness(const Shot& s, int nudge);
     std::optional<Trial> bestClear(std::vector<Trial>& trials);
-    // The best solution from the level as it is now, within `shotsLeft` more shots.
-    Solution from(int depth, int shotsLeft);
+    // A solution with the fewest shots (at most `maxShots`) from the level as it is
+    // now; not found when there is none within the beam or the deadline passed.
+    Solution solve(int maxShots);
 
 private:
+    struct Expansion;
+    // What one state offers: its clearing shot, or else its most promising shots.
+    Expansion expand(const std::vector<Shot>& path, bool lastShot);
     std::vector<Trial> promising(std::vector<Trial> trials, int bottles, int balloons, int width);
 };
 

@@ -1,0 +1,92 @@
+// The level checker's shot search on a test level with two groups of bottles apart (a
+// shelf high on the left, a milk bottle low on the right behind a wall): it finds a
+// solution, the same shots on every run, and those shots, written as a script, clear the
+// level from a fresh start as the stored solutions do.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/log.h"
+#include "game/scenes/game_content.h"
+#include "tools/level_session.h"
+#include "tools/shot_search.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ShotSearch : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        const fs::path source = VELMORA_SOURCE_TREE;
+        content_ = fs::temp_directory_path() / ("velmora_shot_search_" + std::to_string(::getpid()));
+        fs::remove_all(content_);
+        fs::create_directories(content_);
+        fs::copy(source / "tests/tools/fixtures/two_groups/levels", content_ / "levels",
+                 fs::copy_options::recursive);
+        fs::copy_file(source / "content/services.json", content_ / "services.json");
+        game::setContentFolder(content_);
+        engine::LogBook::setEcho(false);
+        std::string error;
+        ASSERT_TRUE(tools::prepareContent(error)) << error;
+    }
+    static void TearDownTestSuite() { fs::remove_all(content_); }
+
+    // Level 1 up to its first shot (its first-time help paged through); the script of it.
+    static std::string startPlay(tools::LevelSession& s) {
+        std::string script = "frames 1\n", error;
+        s.frames(1);
+        while (s.buttonShown("OnHelp")) {
+            script += "tap OnHelp\nframes 1\n";
+            s.run("tap OnHelp\nframes 1\n", error);
+        }
+        script += "tap Levelplay\nframes 2\n";
+        s.run("tap Levelplay\nframes 2\n", error);
+        return script;
+    }
+
+    struct Found {
+        tools::Solution solution;
+        std::string script;
+    };
+
+    static Found search(int maxShots) {
+        tools::LevelSession session(1);
+        Found f;
+        f.script = startPlay(session);
+        tools::Search s{session, false, session.bottleTotal(), session.radiusPull(),
+                        tools::Clock::now() + std::chrono::minutes(5)};
+        f.solution = s.solve(maxShots);
+        for (size_t i = 0; i < f.solution.shots.size(); ++i)
+            f.script += f.solution.shots[i].line() + "frames " + std::to_string(f.solution.frames[i]) + "\n";
+        return f;
+    }
+
+    static inline fs::path content_;
+};
+
+TEST_F(ShotSearch, FindsTheSameSolutionEveryRunAndItsScriptClearsTheLevel) {
+    const Found first = search(4);
+    ASSERT_TRUE(first.solution.found());
+    EXPECT_EQ(first.solution.shots.size(), 2u) << "one shot cannot reach both groups; two can";
+    EXPECT_EQ(first.solution.ballsLeft, 4 - static_cast<int>(first.solution.shots.size()) + 1);
+
+    const Found again = search(4);
+    EXPECT_EQ(again.script, first.script);
+
+    tools::LevelSession fresh(1);
+    std::string error;
+    ASSERT_TRUE(fresh.run(first.script, error)) << error;
+    EXPECT_EQ(fresh.phase(), tools::LevelPhase::Cleared) << first.script;
+    EXPECT_EQ(fresh.bottleTotal(), 0);
+}
+
+TEST_F(ShotSearch, FindsNothingWithFewerShotsThanTheLevelNeeds) {
+    EXPECT_FALSE(search(1).solution.found());
+}
+
+}  // namespace
