@@ -25,8 +25,11 @@ constexpr int kFineAngleSteps = 46, kFineLengthSteps = 12;
 constexpr float kMinLength = 0.4f;  // of the pull radius
 constexpr int kRefineAround = 4;
 constexpr int kNudge = 4;  // thousandths of a metre: a robust clear still clears nudged by this
-constexpr int kBranching = 3;  // shots followed from each state
-constexpr int kBeam = 6;       // states kept after each number of shots
+constexpr int kBranching = 4;  // shots followed from each state
+constexpr int kBeam = 8;       // states kept after each number of shots
+// Frames: two states with the same situation this close in time are the same state (with
+// movers and windmills the moment matters as well as where the bottles stand).
+constexpr long kSameMoment = 30;
 
 }  // namespace
 
@@ -324,7 +327,7 @@ Solution Search::solve(int maxShots) {
                 next.push_back(std::move(child));
             }
         }
-        // The best few, each situation once; ties keep the order they were found in.
+        // The best few, each situation at each moment once; ties keep the order they were found in.
         std::stable_sort(next.begin(), next.end(), [](const State& a, const State& b) {
             if (a.score != b.score) return a.score > b.score;
             if (a.path.ballsLeft != b.path.ballsLeft) return a.path.ballsLeft > b.path.ballsLeft;
@@ -332,9 +335,10 @@ Solution Search::solve(int maxShots) {
         });
         beam.clear();
         std::set<std::string> seen;
-        for (State& state : next)
-            if (static_cast<int>(beam.size()) < kBeam && seen.insert(state.situation).second)
-                beam.push_back(std::move(state));
+        for (State& state : next) {
+            const std::string key = state.situation + '@' + std::to_string(state.frames / kSameMoment);
+            if (static_cast<int>(beam.size()) < kBeam && seen.insert(key).second) beam.push_back(std::move(state));
+        }
     }
     return {};
 }

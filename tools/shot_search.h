@@ -4,8 +4,7 @@
 // A shot is a pull in thousandths of a metre, played through the game's own code
 // (tools/level_session.h) until the ball is back and the level has settled, the level is
 // cleared or lost. A level in mid-play is kept by fork(): every trial shot runs in a
-// child process that starts from an exact copy of the level, so the shots before it are
-// never replayed.
+// child process that starts from an exact copy of the level as it stands.
 //
 // The search looks for the fewest shots first. From a state of the level it tries a
 // grid of pulls over angle and length within the pull radius (four times as fine when
@@ -13,12 +12,12 @@
 // one shot deeper at a time: every state of a beam of the best few after N shots (most
 // bottles broken, then balloons popped) is tried for a clear before any state after
 // N + 1 shots is, and the best few shots from each state make the next beam. States
-// that leave the same bottles, balloons and rolling stones in the same places count
-// once. A state is rebuilt by replaying its shots from the level's start in a child
-// process (the game runs the same frames the same way, so it is the same state).
-// Among the clearing shots found, one whose small neighbours (±0.004 m of pull) also
-// clear is preferred: a solution balanced on a knife's edge would break on the
-// slightest change of the physics.
+// that leave the same bottles, balloons and rolling stones in the same places at the
+// same moment (to half a second) count once. A state is rebuilt by replaying its shots
+// from the level's start in a child process (the game runs the same frames the same
+// way, so it is the same state). Among the clearing shots found, one whose small
+// neighbours (±0.004 m of pull) also clear is preferred: a solution balanced on a
+// knife's edge would break on the slightest change of the physics.
 #include <chrono>
 #include <functional>
 #include <optional>
