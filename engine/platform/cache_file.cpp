@@ -38,6 +38,7 @@ constexpr size_t kTableEntryBytes = 16;
 class Checksum {
 public:
     void add(const std::uint8_t* p, size_t n) {
+        if (n == 0) return;  // an empty buffer may have no address at all
         total_ += n;
         if (held_ > 0) {
             const size_t take = std::min(n, sizeof block_ - held_);
