@@ -66,19 +66,18 @@ bool Sprite::pixelsInMemory() const {
     return !pixels_.rgba.empty();
 }
 
-SpritePtr SpriteLibrary::add(const std::string& name, Image image, float pixelsPerUnit, Vec2 pivot,
-                             int sliceBorder) {
-    if (std::string problem =
-            problemWith(name, image.w, image.h, image.rgba.size(), pixelsPerUnit, pivot, sliceBorder);
-        !problem.empty()) {
+SpritePtr SpriteLibrary::make(const std::string& name, const std::string& problem, Image pixels,
+                              PixelSource source, float pixelsPerUnit, Vec2 pivot, int sliceBorder) {
+    if (!problem.empty()) {
         LogError("sprite '" + name + "' refused: " + problem);
         return nullptr;
     }
     auto sprite = std::make_shared<Sprite>();
     sprite->name = name;
-    sprite->width_ = image.w;
-    sprite->height_ = image.h;
-    sprite->pixels_ = std::move(image);
+    sprite->width_ = pixels.w;
+    sprite->height_ = pixels.h;
+    sprite->pixels_ = std::move(pixels);
+    sprite->source_ = std::move(source);
     sprite->pixelsPerUnit = pixelsPerUnit;
     sprite->pivot = pivot;
     sprite->sliceBorder = sliceBorder;
@@ -87,28 +86,21 @@ SpritePtr SpriteLibrary::add(const std::string& name, Image image, float pixelsP
     return sprite;
 }
 
+SpritePtr SpriteLibrary::add(const std::string& name, Image image, float pixelsPerUnit, Vec2 pivot,
+                             int sliceBorder) {
+    std::string problem = problemWith(name, image.w, image.h, image.rgba.size(), pixelsPerUnit, pivot, sliceBorder);
+    return make(name, problem, std::move(image), nullptr, pixelsPerUnit, pivot, sliceBorder);
+}
+
 SpritePtr SpriteLibrary::addWithSource(const std::string& name, int width, int height, PixelSource source,
                                        float pixelsPerUnit, Vec2 pivot, int sliceBorder) {
     const size_t bytes = width > 0 && height > 0 ? static_cast<size_t>(width) * static_cast<size_t>(height) * 4 : 0;
     std::string problem = problemWith(name, width, height, bytes, pixelsPerUnit, pivot, sliceBorder);
     if (problem.empty() && !source) problem = "it has no pixels and no source of them";
-    if (!problem.empty()) {
-        LogError("sprite '" + name + "' refused: " + problem);
-        return nullptr;
-    }
-    auto sprite = std::make_shared<Sprite>();
-    sprite->name = name;
-    sprite->width_ = width;
-    sprite->height_ = height;
-    sprite->source_ = std::move(source);
-    sprite->pixels_.w = width;
-    sprite->pixels_.h = height;
-    sprite->pixelsPerUnit = pixelsPerUnit;
-    sprite->pivot = pivot;
-    sprite->sliceBorder = sliceBorder;
-    sprite->id = nextSpriteId();
-    library()[name] = sprite;
-    return sprite;
+    Image sized;  // the size only: the pixels come from the source
+    sized.w = width;
+    sized.h = height;
+    return make(name, problem, std::move(sized), std::move(source), pixelsPerUnit, pivot, sliceBorder);
 }
 
 void SpriteLibrary::put(SpritePtr sprite) {

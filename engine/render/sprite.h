@@ -83,6 +83,11 @@ class SpriteLibrary {
     static std::vector<std::string> names();
     static void remove(const std::string& name);
     static void clear();
+
+  private:
+    // Registers the sprite, or refuses it with a log line when `problem` says what is wrong.
+    static SpritePtr make(const std::string& name, const std::string& problem, Image pixels, PixelSource source,
+                          float pixelsPerUnit, Vec2 pivot, int sliceBorder);
 };
 
 }  // namespace engine
