@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -155,12 +156,19 @@ std::filesystem::path cacheFilePath(const std::filesystem::path& folder, std::st
 void removeOldCacheFiles(const std::filesystem::path& folder, std::string_view kind, int keep) {
     namespace fs = std::filesystem;
     const std::string prefix = std::string(kind) + "-";
+    // A writer killed mid-write leaves its temp file (KIND-KEY.cache.tmp-...); one not
+    // written to for an hour has no writer left.
+    const auto abandoned = fs::file_time_type::clock::now() - std::chrono::hours(1);
     std::vector<std::pair<fs::file_time_type, fs::path>> files;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (!name.starts_with(prefix) || !name.ends_with(".cache") || !it->is_regular_file(ec)) continue;
-        files.emplace_back(it->last_write_time(ec), it->path());
+        std::error_code fileEc;
+        if (!name.starts_with(prefix) || !it->is_regular_file(fileEc)) continue;
+        const fs::file_time_type written = it->last_write_time(fileEc);
+        if (fileEc) continue;
+        if (name.ends_with(".cache")) files.emplace_back(written, it->path());
+        else if (name.find(".cache.tmp-") != std::string::npos && written < abandoned) fs::remove(it->path(), fileEc);
     }
     std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (size_t i = static_cast<size_t>(std::max(keep, 0)); i < files.size(); ++i) fs::remove(files[i].second, ec);

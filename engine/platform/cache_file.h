@@ -39,8 +39,9 @@ inline constexpr std::uint64_t kMaxCacheDataBytes = 512u << 20;
 std::filesystem::path cacheFilePath(const std::filesystem::path& folder, std::string_view kind, std::string_view key);
 
 // Removes the files of KIND in FOLDER but the `keep` used last (a read counts as a use),
-// so the folder does not grow with every change of the code. Errors are ignored: the
-// files are only a cache.
+// so the folder does not grow with every change of the code, and the temp files of
+// writers killed mid-write an hour or more ago. Errors are ignored: the files are only a
+// cache.
 void removeOldCacheFiles(const std::filesystem::path& folder, std::string_view kind, int keep);
 
 // Writes KEY, INDEX, the chunks' table and the chunks one after another. Empty on

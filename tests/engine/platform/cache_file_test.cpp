@@ -150,10 +150,17 @@ TEST(CacheFile, NamesFollowTheKeyAndOnlyTheLastUsedAreKept) {
     const fs::path sound = cacheFilePath(dir.path(), "sound", "key 0");
     writeFile(sound, "x");
     fs::last_write_time(sound, now - std::chrono::hours(20));
+    // Temp files of writers: one killed long ago, one perhaps still writing.
+    const fs::path killed = a.string() + ".tmp-12-34", writing = b.string() + ".tmp-56-78";
+    writeFile(killed, "x");
+    fs::last_write_time(killed, now - std::chrono::hours(2));
+    writeFile(writing, "x");
     removeOldCacheFiles(dir.path(), "art", 2);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(fs::exists(cacheFilePath(dir.path(), "art", "key " + std::to_string(i))), i >= 2) << i;
     EXPECT_TRUE(fs::exists(sound));  // another kind is left alone
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_TRUE(fs::exists(writing));
 }
 
 // The per-user folder follows the environment; a relative XDG_CACHE_HOME is ignored.
