@@ -10,7 +10,6 @@ namespace engine {
 void setHeapPolicy() {
 #if defined(__GLIBC__)
     mallopt(M_ARENA_MAX, 1);
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
 }
 

@@ -3,14 +3,14 @@
 // (when no cache holds the art): canvases and masks of several MiB that are freed again,
 // and the finished pixels, which are kept.
 //
-// Left to itself, glibc gives each painting thread an arena of its own, and raises its
-// mmap threshold each time a big mapped buffer is freed, so later canvases come from
-// those arenas too: the kept pixels end up scattered over eight arenas between holes
-// that cannot be given back. One arena and a fixed threshold (every buffer of 128 KiB or
-// more its own mapping, returned when freed) keep the heap to what is used. Measured,
-// peak RSS of a level after painting: 69 MiB as glibc has it, 50 with one arena, 48 with
-// the fixed threshold, 44 with both, at the same painting time (malloc_trim afterwards
-// bought nothing more). Elsewhere (the browser's allocator, no threads) this does nothing.
+// Left to itself, glibc gives each painting thread an arena of its own; the kept pixels
+// then end up scattered over eight arenas between holes that cannot be given back. One
+// arena for the process keeps the heap to what is used. Measured, peak RSS of a level
+// after painting: 69 MiB as glibc has it, 50 with one arena, at the same painting time.
+// (A fixed mmap threshold of 128 KiB as well brought 44 MiB but cost a fresh mapping,
+// page faults and zeroing for every canvas: +60 ms of a first start on a busy machine;
+// malloc_trim afterwards bought nothing.) Elsewhere (the browser's allocator, no
+// threads) this does nothing.
 namespace engine {
 
 // Call once, first thing, before any thread starts.
