@@ -108,6 +108,18 @@ async function openGame(page) {
   await page.goto(origin, { waitUntil: "load" });
   await page.evaluate(() => window.velmora.firstFrame());
 }
+// A reload back to the home screen, with the preferences read back.
+async function reloadToHome(page, what) {
+  await page.reload({ waitUntil: "load" });
+  await page.evaluate(() => window.velmora.firstFrame());
+  return until(page, what, (s) => s.scene === 0 && Object.keys(s.prefs).length > 0);
+}
+// From the home screen to the map, with `level`'s button up.
+async function openMap(page, level) {
+  await until(page, "the map button", (s) => s.shown.includes("OnAllLevels"));
+  await tap(page, "OnAllLevels");
+  await until(page, "the map", (s) => s.scene === 1 && s.shown.includes(String(level)));
+}
 
 // The stored solution of level 1: its help pages and its one pull, in world units.
 function levelOneSolution() {
@@ -164,9 +176,7 @@ try {
   });
 
   await step("the level map opens", async () => {
-    await until(page, "the map button", (s) => s.shown.includes("OnAllLevels"));
-    await tap(page, "OnAllLevels");
-    await until(page, "the map", (s) => s.scene === 1 && s.shown.includes("1"));
+    await openMap(page, 1);
     await shot(page, "03-map.png");
   });
 
@@ -213,18 +223,14 @@ try {
   });
 
   await step("a reload keeps levelReached 2 and the coins", async () => {
-    await page.reload({ waitUntil: "load" });
-    await page.evaluate(() => window.velmora.firstFrame());
-    const s = await until(page, "the home screen again", (s) => s.scene === 0 && Object.keys(s.prefs).length > 0);
+    const s = await reloadToHome(page, "the home screen again");
     check(s.prefs.levelReached === 2, `levelReached after the reload: ${s.prefs.levelReached}`);
     check(s.prefs.coins === coins, `coins after the reload: ${s.prefs.coins}, before: ${coins}`);
     await shot(page, "07-reloaded.png");
   });
 
   await step("hiding the page during a level pauses it", async () => {
-    await until(page, "the map button", (s) => s.shown.includes("OnAllLevels"));
-    await tap(page, "OnAllLevels");
-    await until(page, "the map", (s) => s.scene === 1 && s.shown.includes("2"));
+    await openMap(page, 2);
     await tap(page, "2");
     await until(page, "level 2", (s) => s.scene === 3 && s.shown.includes("Levelplay"));
     await tap(page, "Levelplay");
@@ -255,9 +261,7 @@ try {
     await page.evaluate(() => navigator.serviceWorker.ready);
     await page.setOfflineMode(true);
     try {
-      await page.reload({ waitUntil: "load" });
-      await page.evaluate(() => window.velmora.firstFrame());
-      const s = await until(page, "the home screen offline", (s) => s.scene === 0 && Object.keys(s.prefs).length > 0);
+      const s = await reloadToHome(page, "the home screen offline");
       check(s.prefs.levelReached === 2, `levelReached offline: ${s.prefs.levelReached}`);
       check(await page.evaluate(() => !!navigator.serviceWorker.controller), "the service worker serves the page");
       await shot(page, "10-offline.png");
