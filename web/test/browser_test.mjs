@@ -270,6 +270,23 @@ try {
     }
   });
 
+  await step("a broken save is kept aside and the game starts from defaults", async () => {
+    // The saved preferences overwritten with junk, in the browser's own storage.
+    await page.evaluate(() => new Promise((done, fail) => {
+      window.Module.FS.writeFile("/persist/prefs.json", "junk{");
+      window.Module.FS.syncfs(false, (err) => (err ? fail(err) : done()));
+    }));
+    let s = await reloadToHome(page, "the home screen after the broken save");
+    const told = s.errors.find((e) => e.includes("prefs.json is broken"));
+    check(told && /kept it as prefs\.json\.broken-\d+/.test(told), `the broken save is named and kept: ${JSON.stringify(s.errors)}`);
+    check(!("levelReached" in s.prefs) && !s.prefs.coins, `defaults after the broken save: ${JSON.stringify(s.prefs)}`);
+    await shot(page, "11-broken-save.png");
+    // The kept copy is in the browser's storage too: it is there after one more reload.
+    await reloadToHome(page, "the home screen once more");
+    const files = await page.evaluate(() => window.Module.FS.readdir("/persist"));
+    check(files.some((f) => /^prefs\.json\.broken-\d+$/.test(f)), `the kept copy outlives the page: ${files}`);
+  });
+
   if (measure) {
     // A first visit each time: a new browser on a new profile, nothing cached.
     await step("start-up figures", async () => {
