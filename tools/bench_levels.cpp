@@ -21,7 +21,10 @@
 //    it, then `--rest` more frames with nothing moving. Per level: frames played, the
 //    median, 99th percentile and worst frame time, the median time spent inside
 //    b2World::Step in those frames, and frame ÷ step (both medians, over the frames
-//    that stepped). Allocations per frame (operator new, counted by the project's own
+//    that stepped; Step is timed on every other frame and the frames set against it
+//    are the others, so neither pays for the other's clock reads). The worst frame is
+//    shown with this thread's CPU time in it, which tells a real spike from a frame
+//    the scheduler took the thread off the CPU for. Allocations per frame (operator new, counted by the project's own
 //    counting allocator) are split by what the frame held: at rest, a ball in flight,
 //    a break (the frame made new objects: shards, bursts, explosions). The first
 //    level played pays for whatever the process does once (the first break); the
@@ -31,6 +34,8 @@
 // 4. Drawn frames: a few levels again (`--draw-levels`, default the first of every map
 //    page), drawn every frame by the game's renderer into SDL's offscreen driver (the
 //    window's drawing code, software-rendered), for the allocations drawing adds.
+// 5. Level clears: every level's solution once more with the preferences saved in a
+//    fresh data folder, as the game saves them; the frame of the clear and those after.
 //
 //   bench_levels [--levels A-B,C,...] [--runs N] [--rest N] [--draw-levels A-B,...]
 //                [--trials N] [--starts N] [--no-startup] [--velmora PATH] [--bare PATH]
@@ -179,39 +184,61 @@ enum class FrameKind { Rest, Flight, Break };
 
 struct FrameSample {
     double seconds = 0;
-    double stepSeconds = 0;  // 0 when the frame ran no step
+    double cpuSeconds = 0;   // this thread's CPU time in the frame
+    double stepSeconds = 0;  // time inside b2World::Step, on the frames that time it
+    bool stepped = false;
+    bool stepTimed = false;
+    bool clear = false;  // the frame that cleared the level
     size_t allocations = 0;
     FrameKind kind = FrameKind::Rest;
 };
 
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 // Times and counts every frame of a session. Nothing is allocated between the two reads
 // of a frame: the samples are reserved ahead and pushed after the frame's figures are read.
+// The clocks must not be what is measured: b2World::Step is timed on every other frame
+// only, and the ratio sets those against the frames that were not timed inside; the CPU
+// clock (a system call) is read outside the wall-clock reads.
 class FrameRecorder : public FrameObserver {
 public:
-    explicit FrameRecorder(LevelSession& session) : session_(session) {
+    explicit FrameRecorder(LevelSession& session)
+        : session_(session), world_(session.engine().subsystem<engine::PhysicsWorld>()) {
         samples.reserve(1 << 16);
-        if (auto* world = session.engine().subsystem<engine::PhysicsWorld>()) world->measureStepTime(&stepSeconds_);
     }
     ~FrameRecorder() override {
-        if (auto* world = session_.engine().subsystem<engine::PhysicsWorld>()) world->measureStepTime(nullptr);
+        if (world_) world_->measureStepTime(nullptr);
     }
 
     void beforeFrame() override {
         flying_ = session_.ballOut();
         objects_ = session_.engine().scene().objects().size();
+        timeStep_ = world_ && samples.size() % 2 == 1;
+        if (world_) world_->measureStepTime(timeStep_ ? &stepSeconds_ : nullptr);
         stepBefore_ = stepSeconds_;
+        stepsBefore_ = world_ ? world_->steps() : 0;
         allocationsBefore_ = counter_.count();
+        cpuStart_ = threadCpuSeconds();
         start_ = Clock::now();
     }
     void afterFrame() override {
         const Clock::time_point end = Clock::now();
+        const double cpuEnd = threadCpuSeconds();
         const size_t allocations = counter_.count() - allocationsBefore_;
         FrameSample s;
         s.seconds = std::chrono::duration<double>(end - start_).count();
+        s.cpuSeconds = cpuEnd - cpuStart_;
+        s.stepped = world_ && world_->steps() > stepsBefore_;
+        s.stepTimed = timeStep_ && s.stepped;
         s.stepSeconds = stepSeconds_ - stepBefore_;
         s.allocations = allocations;
         if (session_.engine().scene().objects().size() > objects_) s.kind = FrameKind::Break;
         else if (flying_ || session_.ballOut()) s.kind = FrameKind::Flight;
+        if (!clearSeen_ && session_.phase() == LevelPhase::Cleared) s.clear = clearSeen_ = true;
         samples.push_back(s);
     }
 
@@ -219,10 +246,12 @@ public:
 
 private:
     LevelSession& session_;
+    engine::PhysicsWorld* world_;
     testing_alloc::AllocationCounter counter_;
-    double stepSeconds_ = 0, stepBefore_ = 0;
+    double stepSeconds_ = 0, stepBefore_ = 0, cpuStart_ = 0;
+    uint64_t stepsBefore_ = 0;
     size_t allocationsBefore_ = 0, objects_ = 0;
-    bool flying_ = false;
+    bool flying_ = false, timeStep_ = false, clearSeen_ = false;
     Clock::time_point start_;
 };
 
@@ -250,15 +279,15 @@ struct AllocStats {
 struct LevelFigures {
     int level = 0;
     long frames = 0;
-    double medianUs = 0, p99Us = 0, worstUs = 0, stepUs = 0, ratio = 0;
+    double medianUs = 0, p99Us = 0, worstUs = 0, worstCpuUs = 0, stepUs = 0, ratio = 0;
     AllocStats rest, flight, breaks;
     bool cleared = false;
 };
 
 // One play of the level's solution plus rest frames; nullopt with the reason on failure.
-std::optional<std::vector<FrameSample>> playLevel(int level, const std::string& script, int rest, bool draw,
-                                                  bool& cleared, std::string& error) {
-    LevelSession session(level, SessionOptions{.draw = draw});
+std::optional<std::vector<FrameSample>> playLevel(int level, const std::string& script, int rest,
+                                                  const SessionOptions& options, bool& cleared, std::string& error) {
+    LevelSession session(level, options);
     FrameRecorder recorder(session);
     session.observeFrames(&recorder);
     if (!session.run(script, error)) return std::nullopt;
@@ -276,11 +305,9 @@ LevelFigures summarise(int level, const std::vector<std::vector<FrameSample>>& r
         std::vector<double> all, stepped, stepTimes;
         for (const FrameSample& s : run) {
             all.push_back(s.seconds * 1e6);
-            f.worstUs = std::max(f.worstUs, s.seconds * 1e6);
-            if (s.stepSeconds > 0) {
-                stepped.push_back(s.seconds * 1e6);
-                stepTimes.push_back(s.stepSeconds * 1e6);
-            }
+            if (s.seconds * 1e6 > f.worstUs) f.worstUs = s.seconds * 1e6, f.worstCpuUs = s.cpuSeconds * 1e6;
+            if (s.stepTimed) stepTimes.push_back(s.stepSeconds * 1e6);
+            else if (s.stepped) stepped.push_back(s.seconds * 1e6);
         }
         medians.push_back(median(all));
         p99s.push_back(quantile(all, 0.99));
@@ -321,7 +348,7 @@ LevelFigures summaryRow(const std::vector<LevelFigures>& levels, int& worstLevel
         p99s.push_back(f.p99Us);
         steps.push_back(f.stepUs);
         ratios.push_back(f.ratio);
-        if (f.worstUs > all.worstUs) all.worstUs = f.worstUs, worstLevel = f.level;
+        if (f.worstUs > all.worstUs) all.worstUs = f.worstUs, all.worstCpuUs = f.worstCpuUs, worstLevel = f.level;
         all.rest.merge(f.rest);
         all.flight.merge(f.flight);
         all.breaks.merge(f.breaks);
@@ -613,6 +640,43 @@ void startupAndMemory(const Options& o, int rssLevel) {
                   measureStarts(1, bareArgs(false, 600), env), false);
 }
 
+// --- the frame of a level clear ------------------------------------------------------------
+
+// Each level's solution once more, headless, with the preferences in a fresh data folder
+// as the game keeps them, so the save the clear makes is part of the measure: the frame
+// that shows the clear, and the worst of the ten after it (a finished write is taken up
+// on one of them).
+void levelClears(const std::vector<std::pair<int, std::string>>& levels) {
+    constexpr int kAfter = 10;
+    std::vector<double> clears;
+    double worst = 0, worstCpu = 0, worstAfter = 0;
+    int worstLevel = 0, worstAfterLevel = 0;
+    for (const auto& [level, script] : levels) {
+        TempDir dir;
+        bool cleared = false;
+        std::string error;
+        SessionOptions onDisk;
+        onDisk.dataDir = dir.path();
+        auto played = playLevel(level, script, kAfter, onDisk, cleared, error);
+        if (!played) {
+            std::fprintf(stderr, "bench_levels: level %d with prefs on disk: %s\n", level, error.c_str());
+            continue;
+        }
+        auto clear = std::find_if(played->begin(), played->end(), [](const FrameSample& s) { return s.clear; });
+        if (clear == played->end()) continue;
+        const double us = clear->seconds * 1e6;
+        clears.push_back(us);
+        if (us > worst) worst = us, worstCpu = clear->cpuSeconds * 1e6, worstLevel = level;
+        for (auto it = clear + 1; it != played->end() && it - clear <= kAfter; ++it)
+            if (it->seconds * 1e6 > worstAfter) worstAfter = it->seconds * 1e6, worstAfterLevel = level;
+    }
+    std::printf("\nlevel clear, preferences saved in a data folder (%zu levels cleared)\n", clears.size());
+    if (clears.empty()) return;
+    std::printf("clear frame: median %.1f us, worst %.1f us (level %d, %.1f us CPU); "
+                "the %d frames after it: worst %.1f us (level %d)\n",
+                median(clears), worst, worstLevel, worstCpu, kAfter, worstAfter, worstAfterLevel);
+}
+
 fs::path besideThisTool(const char* argv0, const fs::path& relative) {
     std::error_code ec;
     fs::path self = fs::read_symlink("/proc/self/exe", ec);
@@ -676,7 +740,7 @@ int run(int argc, char** argv) {
     for (int r = 0; r < o.runs; ++r)
         for (size_t i = 0; i < levels.size(); ++i) {
             bool cleared = false;
-            auto played = playLevel(levels[i].first, levels[i].second, o.rest, false, cleared, error);
+            auto played = playLevel(levels[i].first, levels[i].second, o.rest, {}, cleared, error);
             if (!played) {
                 std::fprintf(stderr, "bench_levels: level %d: %s\n", levels[i].first, error.c_str());
                 return 1;
@@ -692,7 +756,9 @@ int run(int argc, char** argv) {
     int worstLevel = 0;
     const LevelFigures all = summaryRow(figures, worstLevel);
     printRow("all", all);
-    std::printf("(all: medians over the levels; p99 and worst: the largest; worst frame in level %d)\n", worstLevel);
+    std::printf("(all: medians over the levels; p99 and worst: the largest; worst frame in level %d,\n"
+                " %.1f us wall of which %.1f us on this thread's CPU: the rest is time the thread did not run)\n",
+                worstLevel, all.worstUs, all.worstCpuUs);
 
     // Drawn frames.
     if (!o.drawLevelsGiven)
@@ -702,7 +768,9 @@ int run(int argc, char** argv) {
     for (const auto& [n, script] : levels) {
         if (!inRanges(o.drawLevels, n)) continue;
         bool cleared = false;
-        auto played = playLevel(n, script, o.rest, true, cleared, error);
+        SessionOptions drawing;
+        drawing.draw = true;
+        auto played = playLevel(n, script, o.rest, drawing, cleared, error);
         if (!played) {
             std::fprintf(stderr, "bench_levels: level %d drawn: %s\n", n, error.c_str());
             return 1;
@@ -715,6 +783,8 @@ int run(int argc, char** argv) {
         printRow(std::to_string(n), drawn.back());
     }
     if (!drawn.empty()) printRow("all", summaryRow(drawn, worstLevel));
+
+    levelClears(levels);
 
     return 0;
 }

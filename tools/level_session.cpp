@@ -91,7 +91,9 @@ LevelSession::LevelSession(int number, SessionOptions options) : engine_(std::ma
     e.renderEnabled = options.draw;
     // The binary's order: input, preferences, physics, sound, drawing, UI.
     input_ = &e.addSubsystem(std::make_unique<engine::ScriptedInput>());
-    e.addSubsystem(std::make_unique<engine::PrefsService>());
+    engine::PrefStore& prefs = e.addSubsystem(std::make_unique<engine::PrefsService>()).store();
+    if (!options.dataDir.empty() && !prefs.open(options.dataDir))
+        throw std::runtime_error("level session: the data folder " + options.dataDir.string() + " does not open");
     e.addSubsystem(std::make_unique<engine::PhysicsWorld>());
     e.addSubsystem(std::make_unique<engine::AudioDevice>()).open(/*silent=*/true);
     if (options.draw) {

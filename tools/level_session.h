@@ -6,7 +6,9 @@
 // no sound device (unless asked to draw): the process stays single-threaded during
 // play, so a tool may fork() it to keep a copy of a level in mid-play.
 //
-// The preference store lives in memory and starts empty, as a fresh --data-dir does.
+// The preference store starts empty, as a fresh --data-dir does, and lives in memory
+// unless a data folder is given.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +45,8 @@ struct SessionOptions {
     // Draw every frame offscreen through the game's renderer (SDL's offscreen video
     // driver, software renderer), as the window draws it; off, nothing is drawn.
     bool draw = false;
+    // Keep the preferences in this folder, saved as the game saves them; empty: in memory.
+    std::filesystem::path dataDir;
 };
 
 class LevelSession {

@@ -162,6 +162,7 @@ int PhysicsWorld::pendingEvents() const { return static_cast<int>(impl_->events.
 void PhysicsWorld::physicsStep(Engine&, float dt) { step(dt); }
 
 void PhysicsWorld::step(float dt) {
+    ++steps_;
     syncToBodies();
     if (stepSeconds_) {
         const auto start = std::chrono::steady_clock::now();

@@ -85,6 +85,8 @@ public:
     // Benchmarks: while set, the time spent inside b2World::Step is added to *seconds
     // (two clock reads a step); nullptr stops it.
     void measureStepTime(double* seconds) { stepSeconds_ = seconds; }
+    // Steps run so far.
+    uint64_t steps() const { return steps_; }
     int bodyCount() const;
     // Events recorded and not yet dispatched.
     int pendingEvents() const;
@@ -133,6 +135,7 @@ private:
     std::unique_ptr<Impl> impl_;
     Vec3 gravity3D_ = kDefaultGravity3D;
     double* stepSeconds_ = nullptr;
+    uint64_t steps_ = 0;
     std::vector<BodySync> bodies_;      // rigidbodies with a body
     std::vector<StaticSync> statics_;   // colliders on a static body of their own
 };
