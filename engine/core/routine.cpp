@@ -8,6 +8,55 @@
 #include "engine/core/time.h"
 
 namespace engine {
+namespace {
+
+// Routine frames by size class (64-byte steps up to 4 KiB); larger ones go straight to
+// the heap. Per thread, so no lock; a frame freed on another thread joins that thread's.
+class FramePool {
+public:
+    static constexpr std::size_t kStep = 64, kClasses = 64;
+    ~FramePool() {
+        for (auto& list : free_)
+            for (void* block : list) ::operator delete(block);
+    }
+    void* take(std::size_t size) {
+        const std::size_t c = classOf(size);
+        if (c >= kClasses) return ::operator new(size);
+        if (free_[c].empty()) return ::operator new((c + 1) * kStep);
+        void* block = free_[c].back();
+        free_[c].pop_back();
+        return block;
+    }
+    void give(void* block, std::size_t size) noexcept {
+        const std::size_t c = classOf(size);
+        if (c >= kClasses) {
+            ::operator delete(block);
+            return;
+        }
+        try {
+            free_[c].push_back(block);
+        } catch (...) {
+            ::operator delete(block);
+        }
+    }
+
+private:
+    static std::size_t classOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kStep; }
+    std::vector<void*> free_[kClasses];
+};
+
+FramePool& framePool() {
+    thread_local FramePool pool;
+    return pool;
+}
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) { return framePool().take(size); }
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    framePool().give(frame, size);
+}
 
 void Routine::promise_type::unhandled_exception() {
     try {
@@ -40,11 +89,19 @@ RoutineScheduler::~RoutineScheduler() {
 void RoutineScheduler::start(Component& owner, Routine routine) {
     Routine::Handle h = routine.release();
     if (!h) return;
-    entries_.push_back(std::make_unique<Entry>(Entry{&owner, h}));
+    entries_.push_back(newEntry(owner, h));
     // Index, not reference: run() may start further routines and grow the list.
     size_t index = entries_.size() - 1;
     run(*entries_[index]);
     if (depth_ == 0) compact();
+}
+
+std::unique_ptr<RoutineScheduler::Entry> RoutineScheduler::newEntry(Component& owner, Routine::Handle h) {
+    if (spareEntries_.empty()) return std::make_unique<Entry>(Entry{&owner, h});
+    std::unique_ptr<Entry> e = std::move(spareEntries_.back());
+    spareEntries_.pop_back();
+    *e = Entry{&owner, h};
+    return e;
 }
 
 void RoutineScheduler::run(Entry& e) {
@@ -97,9 +154,14 @@ void RoutineScheduler::compact() {
             e->h.destroy();
             e->h = nullptr;
         }
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                  [](const auto& e) { return e->finished && !e->running; }),
-                   entries_.end());
+    // In order, the finished entries kept aside for reuse.
+    size_t kept = 0;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i]->finished && !entries_[i]->running) spareEntries_.push_back(std::move(entries_[i]));
+        else if (i != kept) entries_[kept++] = std::move(entries_[i]);
+        else ++kept;
+    }
+    entries_.resize(kept);
 }
 
 int RoutineScheduler::countFor(const Component& owner) const {

@@ -13,6 +13,7 @@
 // seconds resume on the next frame. A routine ends when it returns, when its owner is
 // destroyed (it never resumes once the owner has been asked to go) or on the owner's
 // StopAllCoroutines(). Frames are always destroyed by the scheduler, never leaked.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -30,6 +31,10 @@ public:
     struct promise_type {
         Wait wait = Wait::None;
         double seconds = 0;
+        // Frames come from blocks kept for reuse (routines are started every few frames;
+        // the same few sizes come back), so starting one allocates nothing once warm.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         coro::suspend_always initial_suspend() noexcept { return {}; }
         coro::suspend_always final_suspend() noexcept { return {}; }
@@ -98,8 +103,11 @@ private:
     void run(Entry& e);
     void compact();
 
+    std::unique_ptr<Entry> newEntry(Component& owner, Routine::Handle h);
+
     const Time& time_;
     std::vector<std::unique_ptr<Entry>> entries_;
+    std::vector<std::unique_ptr<Entry>> spareEntries_;  // finished ones, kept for reuse
     int depth_ = 0;  // > 0 while the phase walks the list
 };
 

@@ -157,9 +157,14 @@ void Scene::destroyComponentNow(Component& c) {
 }
 
 void Scene::destroyNow(GameObject& o) {
-    // Children first, so a parent's destroy hook still finds an intact self.
-    std::vector<GameObject*> children = o.transform().children();
-    for (GameObject* child : children) destroyNow(*child);
+    // Children first, so a parent's destroy hook still finds an intact self. The children
+    // as they are now (a hook may re-parent), on a stack kept from frame to frame.
+    const size_t base = childStack_.size();
+    const auto& children = o.transform().children();
+    childStack_.insert(childStack_.end(), children.begin(), children.end());
+    const size_t end = childStack_.size();
+    for (size_t i = base; i < end; ++i) destroyNow(*childStack_[i]);
+    childStack_.resize(base);
     for (size_t i = 0; i < o.components_.size(); ++i) destroyComponentNow(*o.components_[i]);
 }
 
@@ -170,10 +175,13 @@ void Scene::processDestroys() {
 
     if (toDestroy_.empty() && componentsToDestroy_.empty()) return;
     // Destroy hooks may destroy more; keep going until nothing is left.
+    // The batches swap with the request lists, so both keep their storage frame to frame.
+    std::vector<GameObject*>& objects = objectBatch_;
+    std::vector<Component*>& comps = componentBatch_;
     while (!toDestroy_.empty() || !componentsToDestroy_.empty()) {
-        std::vector<GameObject*> objects;
+        objects.clear();
         objects.swap(toDestroy_);
-        std::vector<Component*> comps;
+        comps.clear();
         comps.swap(componentsToDestroy_);
         for (Component* c : comps)
             if (!c->gameObject().isBeingDestroyed()) destroyComponentNow(*c);
@@ -197,6 +205,8 @@ void Scene::processDestroys() {
         if (!o->isBeingDestroyed())
             std::erase_if(o->components_, [](const auto& c) { return c->isBeingDestroyed(); });
     std::erase_if(objects_, [](const auto& o) { return o->isBeingDestroyed(); });
+    objects.clear();
+    comps.clear();
 }
 
 void Scene::unloadAllButPersistent() {

@@ -163,6 +163,8 @@ private:
     std::vector<Component*> pendingCreate_;
     std::vector<GameObject*> toDestroy_;
     std::vector<Component*> componentsToDestroy_;
+    std::vector<GameObject*> objectBatch_, childStack_;  // processDestroys' working storage
+    std::vector<Component*> componentBatch_;
     std::vector<Delayed> delayed_;
     RoutineScheduler routines_;
     int buildDepth_ = 0;

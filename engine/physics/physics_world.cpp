@@ -85,6 +85,9 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     Impl() {
         world.SetContactListener(this);
         world.SetContactFilter(this);
+        // Room for a busy level's contacts from the start, so contacts allocate nothing.
+        events.reserve(128);
+        touching.reserve(128);
     }
 
     bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {

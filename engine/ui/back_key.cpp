@@ -38,7 +38,8 @@ Button* pressedByBackKey(Button* button) {
 }
 
 Button* backKeyButton(const Scene& scene) {
-    const auto roots = Canvas::rootsInDrawOrder(scene);
+    thread_local std::vector<Canvas*> roots;  // kept: a back key allocates nothing
+    Canvas::rootsInDrawOrder(scene, roots);
     for (auto c = roots.rbegin(); c != roots.rend(); ++c)
         if (Button* b = topmostBackKeyIn(scene, (*c)->gameObject())) return b;
     return nullptr;

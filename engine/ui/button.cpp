@@ -33,10 +33,16 @@ bool Button::isShown() const {
 
 bool Button::click() {
     if (!isShown() || !interactable_) return false;
-    // A listener may add or remove listeners, or hide this very button.
-    auto listeners = listeners_;
-    for (auto& l : listeners)
-        if (l) l();
+    // A listener may add or remove listeners, or hide this very button: the ones called
+    // are those there at the tap. The snapshot's buffer is kept from click to click (a
+    // click from inside a listener of the same button makes a buffer of its own).
+    std::vector<Listener> snapshot;
+    snapshot.swap(spareSnapshot_);
+    snapshot.assign(listeners_.begin(), listeners_.end());
+    for (const Listener& l : snapshot)
+        if (*l) (*l)();
+    snapshot.clear();
+    if (snapshot.capacity() > spareSnapshot_.capacity()) spareSnapshot_.swap(snapshot);
     return true;
 }
 

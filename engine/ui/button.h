@@ -8,6 +8,7 @@
 // Its look: the Image or Panel on its own object when it has one (a painted button
 // sprite), else a glossy rounded box drawn from style(). The label is a child Text.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,7 +28,9 @@ class Button : public Component {
     Button();
     explicit Button(std::function<void()> onClick) : Button() { addListener(std::move(onClick)); }
 
-    void addListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+    void addListener(std::function<void()> listener) {
+        listeners_.push_back(std::make_shared<const std::function<void()>>(std::move(listener)));
+    }
     void removeAllListeners() { listeners_.clear(); }
     int listenerCount() const { return static_cast<int>(listeners_.size()); }
 
@@ -54,7 +57,10 @@ class Button : public Component {
     void setPressed(bool on);
 
   private:
-    std::vector<std::function<void()>> listeners_;
+    // Shared, so the snapshot a click takes copies pointers, not the listeners' captures.
+    using Listener = std::shared_ptr<const std::function<void()>>;
+    std::vector<Listener> listeners_;
+    std::vector<Listener> spareSnapshot_;  // the last click's buffer, kept for the next
     bool interactable_ = true;
     bool pressed_ = false;
     BoxStyle style_;

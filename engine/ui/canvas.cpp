@@ -54,14 +54,18 @@ std::vector<GameObject*> Canvas::shownObjects() const {
     return out;
 }
 
-std::vector<Canvas*> Canvas::rootsInDrawOrder(const Scene& scene) {
-    std::vector<Canvas*> roots;
-    for (Canvas* c : scene.findObjectsOfType<Canvas>())
-        if (c->enabled() && c->isRoot()) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortOrder() < b->sortOrder();
+void Canvas::rootsInDrawOrder(const Scene& scene, std::vector<Canvas*>& roots) {
+    roots.clear();
+    // By sort order, equal ones in creation order: each goes after those not above it (a
+    // stable insertion, a handful of canvases, and no sort buffer).
+    scene.forEachOfType<Canvas>([&roots](Canvas* c) {
+        if (c->enabled() && c->isRoot()) {
+            auto at = std::upper_bound(roots.begin(), roots.end(), c->sortOrder(),
+                                       [](int order, const Canvas* r) { return order < r->sortOrder(); });
+            roots.insert(at, c);
+        }
+        return true;
     });
-    return roots;
 }
 
 }  // namespace engine::ui

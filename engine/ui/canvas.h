@@ -29,8 +29,9 @@ class Canvas : public ScreenLayer {
     // The shown objects of this tree in draw order, the canvas object first.
     std::vector<GameObject*> shownObjects() const;
 
-    // The shown root canvases of a scene, in draw order.
-    static std::vector<Canvas*> rootsInDrawOrder(const Scene& scene);
+    // The shown root canvases of a scene, in draw order, into `roots` (cleared first; a
+    // kept buffer makes this allocation-free).
+    static void rootsInDrawOrder(const Scene& scene, std::vector<Canvas*>& roots);
 
   private:
     int sortOrder_;

@@ -35,7 +35,8 @@ GameObject* topmostIn(GameObject& o, Vec2 p) {
 }  // namespace
 
 GameObject* UiSystem::topmostTargetAt(const Scene& scene, Vec2 p) {
-    const auto roots = Canvas::rootsInDrawOrder(scene);
+    thread_local std::vector<Canvas*> roots;  // kept: a tap allocates nothing
+    Canvas::rootsInDrawOrder(scene, roots);
     for (auto c = roots.rbegin(); c != roots.rend(); ++c)
         if (GameObject* hit = topmostIn((*c)->gameObject(), p)) return hit;
     return nullptr;
