@@ -26,7 +26,7 @@
 //    shown with this thread's CPU time in it, which tells a real spike from a frame
 //    the scheduler took the thread off the CPU for. Allocations per frame (operator new, counted by the project's own
 //    counting allocator) are split by what the frame held: at rest, a ball in flight,
-//    a break (the frame made new objects: shards, bursts, explosions). The first
+//    a break (the frame made new objects: shards, bursts, explosions, a sound). The first
 //    level played pays for whatever the process does once (the first break); the
 //    worst frame shows it. The levels run in order, `--runs` times; frame figures are
 //    the medians over the runs, the worst frame the worst of all, allocations those
@@ -216,7 +216,7 @@ public:
 
     void beforeFrame() override {
         flying_ = session_.ballOut();
-        objects_ = session_.engine().scene().objects().size();
+        objectsMade_ = session_.engine().scene().objectsMade();
         timeStep_ = world_ && samples.size() % 2 == 1;
         if (world_) world_->measureStepTime(timeStep_ ? &stepSeconds_ : nullptr);
         stepBefore_ = stepSeconds_;
@@ -236,7 +236,7 @@ public:
         s.stepTimed = timeStep_ && s.stepped;
         s.stepSeconds = stepSeconds_ - stepBefore_;
         s.allocations = allocations;
-        if (session_.engine().scene().objects().size() > objects_) s.kind = FrameKind::Break;
+        if (session_.engine().scene().objectsMade() > objectsMade_) s.kind = FrameKind::Break;
         else if (flying_ || session_.ballOut()) s.kind = FrameKind::Flight;
         if (!clearSeen_ && session_.phase() == LevelPhase::Cleared) s.clear = clearSeen_ = true;
         samples.push_back(s);
@@ -250,7 +250,8 @@ private:
     testing_alloc::AllocationCounter counter_;
     double stepSeconds_ = 0, stepBefore_ = 0, cpuStart_ = 0;
     uint64_t stepsBefore_ = 0;
-    size_t allocationsBefore_ = 0, objects_ = 0;
+    size_t allocationsBefore_ = 0;
+    uint64_t objectsMade_ = 0;
     bool flying_ = false, timeStep_ = false, clearSeen_ = false;
     Clock::time_point start_;
 };

@@ -10,12 +10,17 @@
 namespace engine {
 namespace {
 
+// Set as this thread's pools go away at its exit: a routine freed after that (one kept
+// by an object with static storage) goes straight back to the heap.
+thread_local bool t_poolsGone = false;
+
 // Routine frames by size class (64-byte steps up to 4 KiB); larger ones go straight to
 // the heap. Per thread, so no lock; a frame freed on another thread joins that thread's.
 class FramePool {
 public:
     static constexpr std::size_t kStep = 64, kClasses = 64;
     ~FramePool() {
+        t_poolsGone = true;
         for (auto& list : free_)
             for (void* block : list) ::operator delete(block);
     }
@@ -45,17 +50,34 @@ private:
     std::vector<void*> free_[kClasses];
 };
 
-FramePool& framePool() {
+FramePool* framePool() {
+    if (t_poolsGone) return nullptr;
     thread_local FramePool pool;
-    return pool;
+    return &pool;
 }
 
 }  // namespace
 
-void* Routine::promise_type::operator new(std::size_t size) { return framePool().take(size); }
+// Finished entries of every scheduler on this thread, for the next routine started.
+struct RoutineScheduler::SpareEntries {
+    ~SpareEntries() { t_poolsGone = true; }
+    std::vector<std::unique_ptr<Entry>> list;
+};
+
+std::vector<std::unique_ptr<RoutineScheduler::Entry>>* RoutineScheduler::spareEntries() {
+    if (t_poolsGone) return nullptr;
+    thread_local SpareEntries spare;
+    return &spare.list;
+}
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    FramePool* pool = framePool();
+    return pool ? pool->take(size) : ::operator new(size);
+}
 
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
-    framePool().give(frame, size);
+    if (FramePool* pool = framePool()) pool->give(frame, size);
+    else ::operator delete(frame);
 }
 
 void Routine::promise_type::unhandled_exception() {
@@ -97,9 +119,10 @@ void RoutineScheduler::start(Component& owner, Routine routine) {
 }
 
 std::unique_ptr<RoutineScheduler::Entry> RoutineScheduler::newEntry(Component& owner, Routine::Handle h) {
-    if (spareEntries_.empty()) return std::make_unique<Entry>(Entry{&owner, h});
-    std::unique_ptr<Entry> e = std::move(spareEntries_.back());
-    spareEntries_.pop_back();
+    auto* spare = spareEntries();
+    if (!spare || spare->empty()) return std::make_unique<Entry>(Entry{&owner, h});
+    std::unique_ptr<Entry> e = std::move(spare->back());
+    spare->pop_back();
     *e = Entry{&owner, h};
     return e;
 }
@@ -155,11 +178,16 @@ void RoutineScheduler::compact() {
             e->h = nullptr;
         }
     // In order, the finished entries kept aside for reuse.
+    auto* spare = spareEntries();
     size_t kept = 0;
     for (size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i]->finished && !entries_[i]->running) spareEntries_.push_back(std::move(entries_[i]));
-        else if (i != kept) entries_[kept++] = std::move(entries_[i]);
-        else ++kept;
+        if (entries_[i]->finished && !entries_[i]->running) {
+            if (spare) spare->push_back(std::move(entries_[i]));
+        } else if (i != kept) {
+            entries_[kept++] = std::move(entries_[i]);
+        } else {
+            ++kept;
+        }
     }
     entries_.resize(kept);
 }

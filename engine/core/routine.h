@@ -81,7 +81,7 @@ struct Time;
 // Owned by the scene; components reach it through StartCoroutine.
 class RoutineScheduler {
 public:
-    explicit RoutineScheduler(const Time& time) : time_(time) {}
+    explicit RoutineScheduler(const Time& time) : time_(time) { entries_.reserve(64); }
     ~RoutineScheduler();
 
     void start(Component& owner, Routine routine);
@@ -103,11 +103,13 @@ private:
     void run(Entry& e);
     void compact();
 
+    struct SpareEntries;
+    // This thread's finished entries, kept for reuse; null once the thread is ending.
+    static std::vector<std::unique_ptr<Entry>>* spareEntries();
     std::unique_ptr<Entry> newEntry(Component& owner, Routine::Handle h);
 
     const Time& time_;
     std::vector<std::unique_ptr<Entry>> entries_;
-    std::vector<std::unique_ptr<Entry>> spareEntries_;  // finished ones, kept for reuse
     int depth_ = 0;  // > 0 while the phase walks the list
 };
 

@@ -4,7 +4,12 @@
 
 namespace engine {
 
-Scene::Scene(Time& time) : time_(time), routines_(time) {}
+Scene::Scene(Time& time) : time_(time), routines_(time) {
+    // Room for a busy frame's destroys from the start, so destroying allocates nothing.
+    for (auto* list : {&toDestroy_, &objectBatch_, &childStack_}) list->reserve(64);
+    for (auto* list : {&componentsToDestroy_, &componentBatch_}) list->reserve(64);
+    delayed_.reserve(64);
+}
 
 void Scene::offer(TypeList& list, Component& c) {
     if (c.classSlot_ >= list.byClass.size()) list.byClass.resize(c.classSlot_ + 1);
@@ -32,6 +37,7 @@ Scene::~Scene() {
 
 GameObject* Scene::createObject(const std::string& name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, name));
+    ++objectsMade_;
     GameObject* o = objects_.back().get();
     if (parent) o->transform().setParent(parent, false);
     return o;

@@ -87,6 +87,8 @@ public:
             if (visible(*m.component) && !visit(static_cast<T*>(m.as))) return;
     }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    // Objects made so far (benchmarks tell the frames that made some).
+    uint64_t objectsMade() const { return objectsMade_; }
     const std::vector<Component*>& components() const { return components_; }
 
     RoutineScheduler& routines() { return routines_; }
@@ -157,6 +159,7 @@ private:
     // fixedUpdate.
     std::vector<Component*> components_;
     uint64_t nextSequence_ = 0;
+    uint64_t objectsMade_ = 0;
     std::vector<Component*> unstarted_;
     std::vector<Component*> updaters_;
     std::vector<Component*> fixedUpdaters_;

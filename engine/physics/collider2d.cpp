@@ -226,10 +226,14 @@ void Collider2D::destroyFixtures() {
 void Collider2D::buildFixtures() {
     b2Body* body = rigidbody_ ? rigidbody_->body_ : ownBody_;
     if (!body) return;
-    std::vector<Piece> pieces;
+    // Working storage kept from call to call: a shape rebuilt in flight allocates nothing.
+    thread_local std::vector<Piece> pieces;
+    thread_local std::vector<BuiltShape> shapes;
+    pieces.clear();
     std::string err = outline(pieces);
     BodyFrameMap map(transform(), rigidbody_ ? rigidbody_->transform() : transform());
-    std::vector<BuiltShape> shapes(pieces.size());
+    shapes.clear();
+    shapes.resize(pieces.size());
     for (size_t i = 0; i < pieces.size() && err.empty(); ++i) err = buildShape(pieces[i], map, shapes[i]);
     if (!err.empty()) {
         error_ = typeName() + " on '" + gameObject().name() + "': " + err;

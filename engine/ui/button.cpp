@@ -34,15 +34,19 @@ bool Button::isShown() const {
 bool Button::click() {
     if (!isShown() || !interactable_) return false;
     // A listener may add or remove listeners, or hide this very button: the ones called
-    // are those there at the tap. The snapshot's buffer is kept from click to click (a
-    // click from inside a listener of the same button makes a buffer of its own).
+    // are those there at the tap. Snapshot buffers are kept from click to click, one a
+    // level of clicks from inside listeners.
+    thread_local std::vector<std::vector<Listener>> spares;
     std::vector<Listener> snapshot;
-    snapshot.swap(spareSnapshot_);
+    if (!spares.empty()) {
+        snapshot.swap(spares.back());
+        spares.pop_back();
+    }
     snapshot.assign(listeners_.begin(), listeners_.end());
     for (const Listener& l : snapshot)
         if (*l) (*l)();
     snapshot.clear();
-    if (snapshot.capacity() > spareSnapshot_.capacity()) spareSnapshot_.swap(snapshot);
+    spares.push_back(std::move(snapshot));
     return true;
 }
 

@@ -60,7 +60,6 @@ class Button : public Component {
     // Shared, so the snapshot a click takes copies pointers, not the listeners' captures.
     using Listener = std::shared_ptr<const std::function<void()>>;
     std::vector<Listener> listeners_;
-    std::vector<Listener> spareSnapshot_;  // the last click's buffer, kept for the next
     bool interactable_ = true;
     bool pressed_ = false;
     BoxStyle style_;
