@@ -20,7 +20,6 @@ void GameObject::attach(std::unique_ptr<Component> c, uint8_t hooks, size_t clas
 
 void GameObject::setName(std::string n) { name_ = std::move(n); }
 
-void GameObject::setTag(std::string t) { tag_ = std::move(t); }
 
 void GameObject::setActive(bool on) {
     if (activeSelf_ == on) return;

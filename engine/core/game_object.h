@@ -3,11 +3,13 @@
 // children, and its components. Objects are made and destroyed through the Scene.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/tag.h"
 #include "engine/core/transform.h"
 
 namespace engine {
@@ -21,9 +23,11 @@ public:
 
     const std::string& name() const { return name_; }
     void setName(std::string n);
-    const std::string& tag() const { return tag_; }
-    void setTag(std::string t);
-    bool compareTag(const std::string& t) const { return tag_ == t; }
+    const std::string& tag() const { return tag_.name(); }
+    void setTag(std::string_view t) { tag_ = Tag(t); }
+    void setTag(Tag t) { tag_ = t; }
+    bool compareTag(Tag t) const { return tag_ == t; }
+    bool compareTag(std::string_view t) const { return tag_.name() == t; }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -71,6 +75,12 @@ public:
         collectInChildren<T>(out, includeInactive);
         return out;
     }
+    // The same into `out` (cleared first), for a caller that keeps its buffer.
+    template <class T>
+    void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) {
+        out.clear();
+        collectInChildren<T>(out, includeInactive);
+    }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     // Internal: re-evaluates the active state of this subtree after a change.
@@ -81,7 +91,8 @@ private:
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) {
         if (!includeInactive && !activeInHierarchy_) return;
-        for (T* t : getComponents<T>()) out.push_back(t);
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isBeingDestroyed()) out.push_back(t);
         for (GameObject* child : transform_.children()) child->collectInChildren<T>(out, includeInactive);
     }
     void attach(std::unique_ptr<Component> c, uint8_t hooks, size_t classSlot);
@@ -89,7 +100,7 @@ private:
 
     Scene& scene_;
     std::string name_;
-    std::string tag_ = "Untagged";
+    Tag tag_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool persistent_ = false;

@@ -290,8 +290,10 @@ GameObject* Scene::findIncludingInactive(const std::string& name) const {
 
 std::vector<GameObject*> Scene::findGameObjectsWithTag(const std::string& tag) const {
     std::vector<GameObject*> out;
-    for (auto& o : objects_)
-        if (o->tag() == tag && o->activeInHierarchy() && !o->isBeingDestroyed()) out.push_back(o.get());
+    forEachWithTag(Tag(tag), [&out](GameObject* o) {
+        out.push_back(o);
+        return true;
+    });
     return out;
 }
 

@@ -64,6 +64,22 @@ public:
     GameObject* find(const std::string& name) const;
     GameObject* findIncludingInactive(const std::string& name) const;
     std::vector<GameObject*> findGameObjectsWithTag(const std::string& tag) const;
+    // The first of them, or null.
+    GameObject* findWithTag(Tag tag) const {
+        GameObject* first = nullptr;
+        forEachWithTag(tag, [&first](GameObject* o) {
+            first = o;
+            return false;
+        });
+        return first;
+    }
+    // `visit(GameObject*)` for each object findGameObjectsWithTag would give, in its order,
+    // until it returns false; allocates nothing.
+    template <class Visit>
+    void forEachWithTag(Tag tag, Visit&& visit) const {
+        for (auto& o : objects_)
+            if (o->compareTag(tag) && o->activeInHierarchy() && !o->isBeingDestroyed() && !visit(o.get())) return;
+    }
     template <class T>
     T* findObjectOfType() const {
         for (const TypeMember& m : ofType<T>())

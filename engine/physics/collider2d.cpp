@@ -38,9 +38,9 @@ struct BuiltShape {
     }
 };
 
-float polygonArea(const std::vector<b2Vec2>& p) {
+float polygonArea(const b2Vec2* p, size_t n) {
     float twice = 0;
-    for (size_t i = 0; i < p.size(); ++i) twice += b2Cross(p[i], p[(i + 1) % p.size()]);
+    for (size_t i = 0; i < n; ++i) twice += b2Cross(p[i], p[(i + 1) % n]);
     return 0.5f * std::fabs(twice);
 }
 
@@ -79,16 +79,25 @@ std::string buildShape(const Collider2D::Piece& piece, const BodyFrameMap& map, 
             return "radius " + num(out.circleShape.m_radius) + " after scale is too small";
         return {};
     }
-    std::vector<b2Vec2> pts;
-    for (Vec2 p : piece.points) pts.push_back(map(p));
-    for (size_t k = 0; k < pts.size(); ++k)
-        if (b2Distance(pts[k], pts[(k + 1) % pts.size()]) < kMinEdge)
+    // A piece has at most b2_maxPolygonVertices points (a box 4, PolygonCollider2D's fan 8).
+    b2Vec2 pts[b2_maxPolygonVertices];
+    const size_t count = std::min<size_t>(piece.points.size(), b2_maxPolygonVertices);
+    for (size_t k = 0; k < count; ++k) pts[k] = map(piece.points[k]);
+    for (size_t k = 0; k < count; ++k)
+        if (b2Distance(pts[k], pts[(k + 1) % count]) < kMinEdge)
             return "an edge is shorter than " + num(kMinEdge) + " after scale (scale " + num(map.scale.x) + ", " +
                    num(map.scale.y) + ")";
-    if (polygonArea(pts) < kMinArea) return "the shape has no area after scale";
-    out.polygonShape.Set(pts.data(), static_cast<int32>(pts.size()));
+    if (polygonArea(pts, count) < kMinArea) return "the shape has no area after scale";
+    out.polygonShape.Set(pts, static_cast<int32>(count));
     if (out.polygonShape.m_count < 3) return "the shape has no area after scale";
     return {};
+}
+
+// Pieces of an outline being built, kept from call to call (cleared for each).
+std::vector<Collider2D::Piece>& scratchPieces() {
+    thread_local std::vector<Collider2D::Piece> pieces;
+    pieces.clear();
+    return pieces;
 }
 
 }  // namespace
@@ -156,7 +165,7 @@ void Collider2D::setOffset(Vec2 offset) {
 void Collider2D::refresh() {
     if (!world_) {
         // Not in a world: still tell at once what is wrong with the shape.
-        std::vector<Piece> pieces;
+        std::vector<Piece>& pieces = scratchPieces();
         std::string err = outline(pieces);
         error_ = err.empty() ? std::string() : typeName() + " on '" + gameObject().name() + "': " + err;
         if (!error_.empty()) LogError(error_);
@@ -227,9 +236,8 @@ void Collider2D::buildFixtures() {
     b2Body* body = rigidbody_ ? rigidbody_->body_ : ownBody_;
     if (!body) return;
     // Working storage kept from call to call: a shape rebuilt in flight allocates nothing.
-    thread_local std::vector<Piece> pieces;
+    std::vector<Piece>& pieces = scratchPieces();
     thread_local std::vector<BuiltShape> shapes;
-    pieces.clear();
     std::string err = outline(pieces);
     BodyFrameMap map(transform(), rigidbody_ ? rigidbody_->transform() : transform());
     shapes.clear();
@@ -254,7 +262,7 @@ void Collider2D::buildFixtures() {
 }
 
 float Collider2D::shapeMass() const {
-    std::vector<Piece> pieces;
+    std::vector<Piece>& pieces = scratchPieces();
     if (!outline(pieces).empty()) return 0;
     Vec3 scale = transform().lossyScale();
     float sum = 0;
@@ -265,11 +273,12 @@ float Collider2D::shapeMass() const {
             c.m_radius = piece.radius * std::max(std::fabs(scale.x), std::fabs(scale.y));
             c.ComputeMass(&md, density_);
         } else {
-            std::vector<b2Vec2> pts;
-            for (Vec2 p : piece.points) pts.push_back({p.x * scale.x, p.y * scale.y});
-            if (polygonArea(pts) < kMinArea) continue;
+            b2Vec2 pts[b2_maxPolygonVertices];
+            const size_t count = std::min<size_t>(piece.points.size(), b2_maxPolygonVertices);
+            for (size_t k = 0; k < count; ++k) pts[k] = {piece.points[k].x * scale.x, piece.points[k].y * scale.y};
+            if (polygonArea(pts, count) < kMinArea) continue;
             b2PolygonShape poly;
-            poly.Set(pts.data(), static_cast<int32>(pts.size()));
+            poly.Set(pts, static_cast<int32>(count));
             poly.ComputeMass(&md, density_);
         }
         sum += md.mass;

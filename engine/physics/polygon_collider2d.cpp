@@ -65,6 +65,7 @@ std::string PolygonCollider2D::outline(std::vector<Piece>& out) const {
     if (!err.empty()) return err;
     // Points on a straight edge add nothing and would leave a thin sliver in a fan.
     std::vector<Vec2> pts;
+    pts.reserve(points_.size());
     for (size_t i = 0; i < points_.size(); ++i) {
         Turn t = turnAt(points_, i);
         if (std::fabs(t.cross) > kStraight * t.lengths) pts.push_back(points_[i] + offset());
@@ -79,6 +80,7 @@ std::string PolygonCollider2D::outline(std::vector<Piece>& out) const {
     // share the edge from point 0, so the pieces tile the outline exactly.
     for (size_t k = 1; k + 1 < pts.size(); k += kMaxPieceVertices - 2) {
         Piece piece;
+        piece.points.reserve(kMaxPieceVertices);
         piece.points.push_back(pts[0]);
         for (size_t j = k; j < pts.size() && j <= k + kMaxPieceVertices - 2; ++j) piece.points.push_back(pts[j]);
         out.push_back(std::move(piece));

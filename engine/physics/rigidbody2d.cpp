@@ -76,11 +76,18 @@ void Rigidbody2D::ensureBody(PhysicsWorld& world) {
 // Colliders below that were enabled before this rigidbody sit on static bodies (or an
 // ancestor's body); they move over to this one.
 void Rigidbody2D::adoptColliders() {
-    for (Collider2D* c : gameObject().getComponentsInChildren<Collider2D>()) {
+    // A buffer kept from call to call (a call from inside this one makes its own).
+    thread_local std::vector<Collider2D*> spare;
+    std::vector<Collider2D*> colliders;
+    colliders.swap(spare);
+    gameObject().getComponentsInChildren(colliders);
+    for (Collider2D* c : colliders) {
         if (c->rigidbody_ == this || !c->world_ || c->findRigidbody() != this) continue;
         c->detach();
         c->attach();
     }
+    colliders.clear();
+    spare.swap(colliders);
 }
 
 void Rigidbody2D::releaseBody(bool reattachColliders) {

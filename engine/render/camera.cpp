@@ -21,7 +21,8 @@ Camera* Camera::mainIn(const Scene& scene) {
     Camera* tagged = nullptr;
     scene.forEachOfType<Camera>([&](Camera* c) {
         if (!c->enabled()) return true;
-        if (c->gameObject().compareTag("MainCamera")) {
+        static const Tag kMainCamera("MainCamera");
+        if (c->gameObject().compareTag(kMainCamera)) {
             tagged = c;
             return false;
         }

@@ -6,12 +6,13 @@
 #include "engine/core/scene.h"
 #include "engine/physics/collider2d.h"
 #include "game/audio/sound_m.h"
+#include "game/common/tags.h"
 
 namespace game {
 
 void BalloonHit::onTriggerEnter(const engine::Contact2D& contact) {
     engine::GameObject* ball = contact.other;
-    if (!ball || !ball->compareTag("Skull")) return;
+    if (!ball || !ball->compareTag(tags::ball())) return;
     const auto* ballCollider = dynamic_cast<const engine::Collider2D*>(contact.otherCollider);
     if (ballCollider && ballCollider->isTrigger()) return;
     engine::Scene& s = scene();

@@ -8,12 +8,13 @@
 #include "engine/core/scene.h"
 #include "game/audio/sound_m.h"
 #include "game/common/level_play.h"
+#include "game/common/tags.h"
 #include "game/objects/cracked_bottles.h"
 
 namespace game {
 
 void Bottle::onContactBegin(const engine::Contact2D& contact) {
-    if (!contact.other || !contact.other->compareTag("Bottle")) return;
+    if (!contact.other || !contact.other->compareTag(tags::bottle())) return;
     if (breakBottle(*contact.other)) completeLevel(*this);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/common/tags.h"
 
 namespace game {
 namespace {
@@ -29,9 +30,13 @@ float drawBetween(float lo, float hi) {
 
 engine::Collider2D* colliderOf(const GameObject* o) { return o ? o->getComponent<engine::Collider2D>() : nullptr; }
 
-std::vector<Handle<GameObject>> tagged(const engine::Scene& s, const std::string& tag) {
+// The objects with the tag, as findGameObjectsWithTag gives them, in one allocation.
+std::vector<Handle<GameObject>> tagged(const engine::Scene& s, engine::Tag tag) {
+    size_t n = 0;
+    s.forEachWithTag(tag, [&n](GameObject*) { return ++n, true; });
     std::vector<Handle<GameObject>> out;
-    for (GameObject* o : s.findGameObjectsWithTag(tag)) out.emplace_back(o);
+    out.reserve(n);
+    s.forEachWithTag(tag, [&out](GameObject* o) { return out.emplace_back(o), true; });
     return out;
 }
 
@@ -55,15 +60,14 @@ void BottleBreake::awake() {
     // This shard passes through the rolling stones, the standing bottles and the other
     // shards, and the ball passes through every shard: a breaking bottle's pieces fly
     // apart without knocking anything over.
-    allbottles = tagged(s, "Bottle");
-    allBreake = tagged(s, "Breake");
-    if (!s.findGameObjectsWithTag("RollerStone").empty()) {
-        allStone = tagged(s, "RollerStone");
+    allbottles = tagged(s, tags::bottle());
+    allBreake = tagged(s, tags::shard());
+    if (s.findWithTag(tags::rollerStone())) {
+        allStone = tagged(s, tags::rollerStone());
         for (const auto& stone : allStone) engine::Physics2D::IgnoreCollision(colliderOf(stone.get()), own);
     }
     for (const auto& bottle : allbottles) engine::Physics2D::IgnoreCollision(colliderOf(bottle.get()), own);
-    std::vector<GameObject*> balls = s.findGameObjectsWithTag("Skull");
-    engine::Collider2D* ball = colliderOf(balls.empty() ? nullptr : balls.front());
+    engine::Collider2D* ball = colliderOf(s.findWithTag(tags::ball()));
     for (const auto& shard : allBreake) {
         engine::Physics2D::IgnoreCollision(colliderOf(shard.get()), own);
         engine::Physics2D::IgnoreCollision(colliderOf(shard.get()), ball);

@@ -9,6 +9,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/art/game_art.h"
+#include "game/common/tags.h"
 #include "game/objects/bottle_breake.h"
 
 namespace game {
@@ -132,7 +133,7 @@ const std::vector<ShardShape>& shardShapes(const std::string& look) {
 
 void buildShard(GameObject& group, const ShardShape& shape, int index) {
     GameObject* shard = group.scene().createObject("Shard" + std::to_string(index), &group);
-    shard->setTag("Breake");
+    shard->setTag(tags::shard());
     shard->transform().setLocalPosition({shape.offset.x, shape.offset.y, 0});
     shard->addComponent<engine::SpriteRenderer>(shape.sprite)->setSortingOrder(kShardOrder);
     auto* body = shard->addComponent<engine::Rigidbody2D>();

@@ -1,12 +1,13 @@
 #include "game/objects/in_hole.h"
 
 #include "engine/physics/rigidbody2d.h"
+#include "game/common/tags.h"
 
 namespace game {
 
 void InHole::onTriggerEnter(const engine::Contact2D& contact) {
     engine::GameObject* ball = contact.other;
-    if (!ball || !ball->compareTag("Skull")) return;
+    if (!ball || !ball->compareTag(tags::ball())) return;
     auto* body = ball->getComponent<engine::Rigidbody2D>();
     if (body) VelosityValue = body->velocity();
     if (!outHole) return;

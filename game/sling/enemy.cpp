@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider2d.h"
+#include "game/common/tags.h"
 #include "game/sling/game_controller.h"
 #include "game/sling/kit/sound_manager.h"
 
@@ -23,7 +24,7 @@ void Enemy::start() {
 }
 
 void Enemy::onContactBegin(const engine::Contact2D& contact) {
-    if (contact.other && contact.other->compareTag("Skull")) Die(contact);
+    if (contact.other && contact.other->compareTag(tags::ball())) Die(contact);
     if (rigid2D) {
         const float angle = rigid2D->rotation();
         if (angle <= -kTippedDegrees || angle >= kTippedDegrees) {

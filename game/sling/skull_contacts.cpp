@@ -3,6 +3,7 @@
 #include "engine/core/scene.h"
 #include "game/audio/sound_m.h"
 #include "game/common/level_play.h"
+#include "game/common/tags.h"
 #include "game/objects/bottle.h"
 #include "game/sling/skull.h"
 
@@ -20,13 +21,13 @@ void Skull::onContactBegin(const engine::Contact2D& contact) {
     if (!other) return;
     // The border: straight back to the slingshot (the reset may refuse; the bands are
     // reset either way).
-    if (other->compareTag("OutOfMap")) {
+    if (other->compareTag(tags::outOfMap())) {
         ResetPosition();
         ResetLineRenderer();
     }
     // Bottles on breakers break by themselves; the ball only counts its hits on them.
-    if (other->compareTag("Bottle")) ++LevelPlay::ballhit;
-    if (other->compareTag("NBottle") && breakBottle(*other)) {
+    if (other->compareTag(tags::bottle())) ++LevelPlay::ballhit;
+    if (other->compareTag(tags::ballBottle()) && breakBottle(*other)) {
         engine::Log("Level is Complate");
         completeLevel(*this);
     }

@@ -1,0 +1,24 @@
+#pragma once
+// The tags the game's code checks, each interned once (engine/core/tag.h), so a contact
+// or a look-up compares ids. The texts are those of the level content and the objects'
+// builders.
+#include "engine/core/tag.h"
+
+namespace game::tags {
+
+#define VELMORA_TAG(fn, text)                 \
+    inline const engine::Tag& fn() {          \
+        static const engine::Tag tag(text);   \
+        return tag;                           \
+    }
+VELMORA_TAG(ball, "Skull")
+VELMORA_TAG(bottle, "Bottle")
+VELMORA_TAG(ballBottle, "NBottle")  // broken by the ball only
+VELMORA_TAG(shard, "Breake")
+VELMORA_TAG(rollerStone, "RollerStone")
+VELMORA_TAG(outOfMap, "OutOfMap")
+VELMORA_TAG(hole, "InHole")
+VELMORA_TAG(map, "Map")
+#undef VELMORA_TAG
+
+}  // namespace game::tags
