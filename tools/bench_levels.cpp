@@ -376,7 +376,7 @@ std::pair<std::string, std::string> splitAtFirstShot(const std::string& script) 
 
 struct TrialFigures {
     long shots = 0;
-    double cpuSeconds = 0, stepSeconds = 0;
+    double cpuSeconds = 0, systemSeconds = 0, stepSeconds = 0;
     long steps = 0;
 };
 
@@ -428,6 +428,7 @@ bool trialsOfLevel(int level, const std::string& script, int count, TrialFigures
         into.steps += frames;
         into.cpuSeconds += double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+        into.systemSeconds += double(usage.ru_stime.tv_sec) + double(usage.ru_stime.tv_usec) * 1e-6;
     }
     return true;
 }
@@ -728,9 +729,10 @@ int run(int argc, char** argv) {
                 std::fprintf(stderr, "bench_levels: level %d: a trial shot failed\n", n);
         std::printf("checker trials: %ld forked shots (%d a level), %ld frames\n", t.shots, o.trials, t.steps);
         if (t.shots > 0 && t.stepSeconds > 0)
-            std::printf("CPU per shot %.2f ms, b2World::Step per shot %.2f ms, ratio %.1f\n",
-                        t.cpuSeconds / double(t.shots) * 1e3, t.stepSeconds / double(t.shots) * 1e3,
-                        t.cpuSeconds / t.stepSeconds);
+            std::printf("CPU per shot %.2f ms (%.2f ms of it in the kernel), b2World::Step per shot %.2f ms, "
+                        "ratio %.1f\n",
+                        t.cpuSeconds / double(t.shots) * 1e3, t.systemSeconds / double(t.shots) * 1e3,
+                        t.stepSeconds / double(t.shots) * 1e3, t.cpuSeconds / t.stepSeconds);
         std::printf("\n");
     }
 
