@@ -287,6 +287,15 @@ try {
     check(files.some((f) => /^prefs\.json\.broken-\d+$/.test(f)), `the kept copy outlives the page: ${files}`);
   });
 
+  await step("a mouse click works as on a desktop browser", async () => {
+    // The defaults again: the daily gift is up, and this time a mouse collects it.
+    await until(page, "the daily gift", (s) => s.shown.includes("CollectReward"));
+    const r = await page.evaluate(() => window.velmora.buttonRect("CollectReward"));
+    check(r && !r.error, `no gift button: ${r && r.error}`);
+    await page.mouse.click(r.page.x + r.page.w / 2, r.page.y + r.page.h / 2);
+    await until(page, "the gift's coins by mouse", (s) => (s.prefs.coins || 0) > 0 && !s.shown.includes("CollectReward"));
+  });
+
   if (measure) {
     // A first visit each time: a new browser on a new profile, nothing cached.
     await step("start-up figures", async () => {
