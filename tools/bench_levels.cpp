@@ -70,6 +70,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/heap.h"
 #include "game/scenes/game_content.h"
 #include "game/scenes/level_file.h"
 #include "tests/game/sling/allocation_counter.h"
@@ -796,6 +797,7 @@ int run(int argc, char** argv) {
 }  // namespace tools
 
 int main(int argc, char** argv) {
+    engine::setHeapPolicy();  // as the game sets it, so the heap the trials inherit is the game's
     const int code = tools::run(argc, argv);
     SDL_Quit();
     return code;
