@@ -14,20 +14,28 @@ void Renderable2D::setSortingLayer(const std::string& name) {
         LogError("sorting layer '" + name + "' of " + typeName() + " on '" + gameObject().name() +
                  "' is not defined; it draws with Default until it is");
     sortingLayer_ = name;
+    layerGeneration_ = 0;
+}
+
+int Renderable2D::sortingLayerIndex() const {
+    if (layerGeneration_ != SortingLayers::generation()) {
+        const int layer = SortingLayers::indexOf(sortingLayer_);
+        layerIndex_ = layer < 0 ? SortingLayers::indexOf(SortingLayers::kDefault) : layer;
+        layerGeneration_ = SortingLayers::generation();
+    }
+    return layerIndex_;
 }
 
 const std::vector<Renderable2D*>& WorldDrawOrder::of(const Scene& scene) {
-    const int defaultLayer = SortingLayers::indexOf(SortingLayers::kDefault);
     keyed_.clear();
-    const std::vector<Component*>& components = scene.components();
-    for (size_t i = 0; i < components.size(); ++i) {
-        auto* r = dynamic_cast<Renderable2D*>(components[i]);
-        if (!r || !r->isShown() || r->gameObject().isBeingDestroyed()) continue;
-        int layer = SortingLayers::indexOf(r->sortingLayer());
-        keyed_.push_back({layer < 0 ? defaultLayer : layer, r->sortingOrder(), r->transform().position().z, i, r});
-    }
-    // The scene keeps components in creation order, so the index breaks ties as a stable
-    // sort would, without the buffer a stable sort allocates.
+    size_t created = 0;  // the scene gives them in creation order
+    scene.forEachOfType<Renderable2D>([&](Renderable2D* r) {
+        if (r->isShown())
+            keyed_.push_back({r->sortingLayerIndex(), r->sortingOrder(), r->transform().position().z, created++, r});
+        return true;
+    });
+    // Creation order breaks ties as a stable sort would, without the buffer a stable sort
+    // allocates.
     std::sort(keyed_.begin(), keyed_.end(), [](const Keyed& a, const Keyed& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;

@@ -33,6 +33,9 @@ class Renderable2D : public Component {
     // A name that is not a sorting layer is kept (it may be defined later) and logged;
     // until then the renderable sorts with "Default".
     void setSortingLayer(const std::string& name);
+    // Its layer's position in SortingLayers (Default's for a name that is not a layer),
+    // looked up once per layer list, not per frame.
+    int sortingLayerIndex() const;
     int sortingOrder() const { return sortingOrder_; }
     void setSortingOrder(int order) { sortingOrder_ = order; }
 
@@ -46,6 +49,8 @@ class Renderable2D : public Component {
   private:
     std::string sortingLayer_ = "Default";
     int sortingOrder_ = 0;
+    mutable int layerIndex_ = 0;
+    mutable unsigned layerGeneration_ = 0;  // 0: not looked up yet
 };
 
 // The shown renderables of a scene, back to front, in buffers kept from frame to frame

@@ -10,6 +10,8 @@ std::vector<std::string>& layers() {
     return list;
 }
 
+unsigned g_generation = 1;
+
 }  // namespace
 
 void SortingLayers::define(const std::vector<std::string>& backToFront) {
@@ -19,7 +21,10 @@ void SortingLayers::define(const std::vector<std::string>& backToFront) {
     if (std::find(list.begin(), list.end(), kDefault) == list.end())
         list.insert(list.begin(), kDefault);
     layers() = std::move(list);
+    ++g_generation;
 }
+
+unsigned SortingLayers::generation() { return g_generation; }
 
 const std::vector<std::string>& SortingLayers::all() {
     return layers();

@@ -17,6 +17,8 @@ class SortingLayers {
     static const std::vector<std::string>& all();
     // Position in the list, or -1 for a name that is not a layer.
     static int indexOf(const std::string& name);
+    // Counts the calls of define(), so a position kept by a renderable is known to be current.
+    static unsigned generation();
 };
 
 }  // namespace engine

@@ -70,6 +70,9 @@ TEST_F(WorldOrder, AnUnknownLayerIsLoggedAndSortsWithDefault) {
     EXPECT_TRUE(test::loggedError("Nowhere"));
     EXPECT_TRUE(test::loggedError("lost"));
     EXPECT_EQ(drawnNames(engine.scene()), (std::vector<std::string>{"back", "lost", "front"}));
+    // Defined later, the layer counts from the next frame on (positions are kept per list).
+    SortingLayers::define({"Nowhere", "Background", "Default", "Front"});
+    EXPECT_EQ(drawnNames(engine.scene()), (std::vector<std::string>{"lost", "back", "front"}));
 }
 
 TEST(SortingLayers, DefaultIsAlwaysThereAndNamesAreKeptOnce) {
