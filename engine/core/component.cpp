@@ -17,6 +17,24 @@ size_t newClassSlot() {
     return next.fetch_add(1, std::memory_order_relaxed);
 }
 
+namespace {
+
+thread_local bool t_verdictsGone = false;
+
+struct Verdicts {
+    ~Verdicts() { t_verdictsGone = true; }
+    std::vector<std::vector<CastVerdict>> byTarget;
+};
+
+}  // namespace
+
+std::vector<CastVerdict>* castVerdicts(size_t target) {
+    if (t_verdictsGone) return nullptr;
+    thread_local Verdicts verdicts;
+    if (target >= verdicts.byTarget.size()) verdicts.byTarget.resize(target + 1);
+    return &verdicts.byTarget[target];
+}
+
 Transform& Component::transform() const { return owner_->transform(); }
 Scene& Component::scene() const { return owner_->scene(); }
 

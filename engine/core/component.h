@@ -15,6 +15,7 @@
 #include <map>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "engine/core/contact.h"
 #include "engine/core/object.h"
@@ -34,6 +35,22 @@ size_t classSlot() {
     static const size_t slot = newClassSlot();
     return slot;
 }
+
+class Component;
+
+// What dynamic_cast<T*>(&c) gives, remembered per class of component (on this thread):
+// whether that class is a T, and where in it the T is, which is the same in every object
+// of the class. getComponent and the scene's look-ups go through it, so a search over an
+// object's components costs no dynamic_cast once each class has been met.
+struct CastVerdict {
+    bool known = false, matches = false;
+    std::ptrdiff_t offset = 0;
+};
+// The verdicts for target class slot `target`, by component class slot; null while the
+// thread is ending.
+std::vector<CastVerdict>* castVerdicts(size_t target);
+template <class T>
+T* componentAs(Component& c);
 
 class Component : public Object {
 public:
@@ -89,16 +106,31 @@ protected:
 private:
     friend class GameObject;
     friend class Scene;
+    template <class T>
+    friend T* componentAs(Component& c);
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enableSent_ = false;  // onEnable delivered and not yet undone by onDisable
     uint8_t hooks_ = 0;        // hooksOf<its class>()
-    size_t classSlot_ = 0;     // classSlot<its class>()
+    size_t classSlot_ = SIZE_MAX;  // classSlot<its class>(), set as it is added to an object
     uint64_t createdFrame_ = 0;
     uint64_t sequence_ = 0;  // creation order in its scene
     std::map<std::string, std::function<Routine()>> namedRoutines_;
 };
+
+template <class T>
+T* componentAs(Component& c) {
+    std::vector<CastVerdict>* row = c.classSlot_ == SIZE_MAX ? nullptr : castVerdicts(classSlot<T>());
+    if (!row) return dynamic_cast<T*>(&c);
+    if (c.classSlot_ >= row->size()) row->resize(c.classSlot_ + 1);
+    CastVerdict& v = (*row)[c.classSlot_];
+    if (!v.known) {
+        T* t = dynamic_cast<T*>(&c);
+        v = {true, t != nullptr, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(&c) : 0};
+    }
+    return v.matches ? reinterpret_cast<T*>(reinterpret_cast<char*>(&c) + v.offset) : nullptr;
+}
 
 }  // namespace engine

@@ -50,14 +50,14 @@ public:
     template <class T>
     T* getComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isBeingDestroyed()) return t;
+            if (auto* t = componentAs<T>(*c); t && !c->isBeingDestroyed()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isBeingDestroyed()) out.push_back(t);
+            if (auto* t = componentAs<T>(*c); t && !c->isBeingDestroyed()) out.push_back(t);
         return out;
     }
     // Depth first, this object first; inactive descendants only when asked.
@@ -92,7 +92,7 @@ private:
     void collectInChildren(std::vector<T*>& out, bool includeInactive) {
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isBeingDestroyed()) out.push_back(t);
+            if (auto* t = componentAs<T>(*c); t && !c->isBeingDestroyed()) out.push_back(t);
         for (GameObject* child : transform_.children()) child->collectInChildren<T>(out, includeInactive);
     }
     void attach(std::unique_ptr<Component> c, uint8_t hooks, size_t classSlot);

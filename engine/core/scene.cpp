@@ -12,13 +12,7 @@ Scene::Scene(Time& time) : time_(time), routines_(time) {
 }
 
 void Scene::offer(TypeList& list, Component& c) {
-    if (c.classSlot_ >= list.byClass.size()) list.byClass.resize(c.classSlot_ + 1);
-    TypeList::Verdict& v = list.byClass[c.classSlot_];
-    if (!v.known) {
-        void* as = list.cast(c);
-        v = {true, as != nullptr, as ? static_cast<char*>(as) - reinterpret_cast<char*>(&c) : 0};
-    }
-    if (v.matches) list.members.push_back({&c, reinterpret_cast<char*>(&c) + v.offset});
+    if (void* as = list.cast(c)) list.members.push_back({&c, as});
 }
 
 const std::vector<Scene::TypeMember>& Scene::startTypeList(size_t slot, TypeCast cast) const {
@@ -87,6 +81,7 @@ void Scene::createComponent(Component& c) {
         c.awoken_ = true;
         // Mostly at the end; a component on an object activated later goes back to its place.
         unstarted_.insert(unstarted_.begin() + static_cast<std::ptrdiff_t>(unstartedAfter(c.sequence_)), &c);
+        ++unstartedInserts_;
         c.awake();
     }
     if (c.enabled_ && !c.enableSent_ && c.gameObject().activeInHierarchy() && !c.isBeingDestroyed()) {
@@ -252,14 +247,19 @@ void Scene::runStarts() {
     bool anyStarted = false;
     for (size_t i = 0; i < unstarted_.size() && unstarted_[i]->sequence_ < walkEnd;) {
         Component* c = unstarted_[i];
-        const uint64_t reached = c->sequence_;
         if (!c->started_ && c->awoken_ && c->enabled_ && !c->isBeingDestroyed() &&
             c->gameObject().activeInHierarchy() && c->createdFrame_ < time_.frameCount) {
             c->started_ = true;
             anyStarted = true;
+            const uint64_t inserts = unstartedInserts_, reached = c->sequence_;
             c->start();
+            // The hook put components in the list: find the place after this one again.
+            if (unstartedInserts_ != inserts) {
+                i = unstartedAfter(reached);
+                continue;
+            }
         }
-        i = unstartedAfter(reached);
+        ++i;
     }
     if (anyStarted) std::erase_if(unstarted_, [](Component* c) { return c->started_; });
 }

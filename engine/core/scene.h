@@ -147,23 +147,15 @@ private:
     };
     using TypeCast = void* (*)(Component&);
     struct TypeList {
-        TypeCast cast = nullptr;  // null until the first look-up
+        TypeCast cast = nullptr;  // componentAs<T>; null until the first look-up
         std::vector<TypeMember> members;
-        // By the class slot of a component's own class: whether it is a T, and where its T
-        // part is (the same in every object of one class), so adding a component of a class
-        // seen before costs no dynamic_cast.
-        struct Verdict {
-            bool known = false, matches = false;
-            std::ptrdiff_t offset = 0;
-        };
-        std::vector<Verdict> byClass;
     };
     static void offer(TypeList& list, Component& c);
     template <class T>
     const std::vector<TypeMember>& ofType() const {
         const size_t slot = classSlot<T>();
         if (slot < typeLists_.size() && typeLists_[slot].cast) return typeLists_[slot].members;
-        return startTypeList(slot, [](Component& c) -> void* { return dynamic_cast<T*>(&c); });
+        return startTypeList(slot, [](Component& c) -> void* { return componentAs<T>(c); });
     }
     const std::vector<TypeMember>& startTypeList(size_t slot, TypeCast cast) const;
 
@@ -177,6 +169,7 @@ private:
     uint64_t nextSequence_ = 0;
     uint64_t objectsMade_ = 0;
     std::vector<Component*> unstarted_;
+    uint64_t unstartedInserts_ = 0;
     std::vector<Component*> updaters_;
     std::vector<Component*> fixedUpdaters_;
     std::vector<Component*> pendingCreate_;
