@@ -297,6 +297,9 @@ bool Collider2D::ignores(const Collider2D* other) const {
 }
 
 void Collider2D::addIgnored(Collider2D* other) {
+    // Every shard of a break is ignored by the bottles, the ball and the other shards: room
+    // for a few breaks at once, so those lists do not grow a step at a time during a break.
+    if (ignored_.capacity() == 0) ignored_.reserve(32);
     auto it = std::lower_bound(ignored_.begin(), ignored_.end(), other, std::less<>());
     if (it == ignored_.end() || *it != other) ignored_.insert(it, other);
 }
