@@ -282,6 +282,8 @@ struct LevelFigures {
     int level = 0;
     long frames = 0;
     double medianUs = 0, p99Us = 0, worstUs = 0, worstCpuUs = 0, stepUs = 0, ratio = 0;
+    long worstRun = 0, worstFrame = 0;  // where the worst frame was: run and frame, from 1
+    FrameKind worstKind = FrameKind::Rest;
     AllocStats rest, flight, breaks;
     bool cleared = false;
 };
@@ -307,7 +309,10 @@ LevelFigures summarise(int level, const std::vector<std::vector<FrameSample>>& r
         std::vector<double> all, stepped, stepTimes;
         for (const FrameSample& s : run) {
             all.push_back(s.seconds * 1e6);
-            if (s.seconds * 1e6 > f.worstUs) f.worstUs = s.seconds * 1e6, f.worstCpuUs = s.cpuSeconds * 1e6;
+            if (s.seconds * 1e6 > f.worstUs) {
+                f.worstUs = s.seconds * 1e6, f.worstCpuUs = s.cpuSeconds * 1e6, f.worstKind = s.kind;
+                f.worstRun = &run - runs.data() + 1, f.worstFrame = &s - run.data() + 1;
+            }
             if (s.stepTimed) stepTimes.push_back(s.stepSeconds * 1e6);
             else if (s.stepped) stepped.push_back(s.seconds * 1e6);
         }
@@ -350,7 +355,10 @@ LevelFigures summaryRow(const std::vector<LevelFigures>& levels, int& worstLevel
         p99s.push_back(f.p99Us);
         steps.push_back(f.stepUs);
         ratios.push_back(f.ratio);
-        if (f.worstUs > all.worstUs) all.worstUs = f.worstUs, all.worstCpuUs = f.worstCpuUs, worstLevel = f.level;
+        if (f.worstUs > all.worstUs) {
+            all.worstUs = f.worstUs, all.worstCpuUs = f.worstCpuUs, worstLevel = f.level;
+            all.worstRun = f.worstRun, all.worstFrame = f.worstFrame, all.worstKind = f.worstKind;
+        }
         all.rest.merge(f.rest);
         all.flight.merge(f.flight);
         all.breaks.merge(f.breaks);
@@ -760,9 +768,11 @@ int run(int argc, char** argv) {
     int worstLevel = 0;
     const LevelFigures all = summaryRow(figures, worstLevel);
     printRow("all", all);
-    std::printf("(all: medians over the levels; p99 and worst: the largest; worst frame in level %d,\n"
-                " %.1f us wall of which %.1f us on this thread's CPU: the rest is time the thread did not run)\n",
-                worstLevel, all.worstUs, all.worstCpuUs);
+    const char* kinds[] = {"at rest", "in flight", "a break"};
+    std::printf("(all: medians over the levels; p99 and worst: the largest; worst frame in level %d, run %ld,\n"
+                " frame %ld, %s: %.1f us wall of which %.1f us on this thread's CPU: the rest is time the thread\n"
+                " did not run)\n",
+                worstLevel, all.worstRun, all.worstFrame, kinds[int(all.worstKind)], all.worstUs, all.worstCpuUs);
 
     // Drawn frames.
     if (!o.drawLevelsGiven)
