@@ -74,6 +74,7 @@
 #include "game/scenes/game_content.h"
 #include "game/scenes/level_file.h"
 #include "tests/game/sling/allocation_counter.h"
+#include "tools/child_process.h"
 #include "tools/level_session.h"
 
 extern char** environ;
@@ -444,67 +445,6 @@ bool trialsOfLevel(int level, const std::string& script, int count, TrialFigures
 
 // --- start-up and memory -------------------------------------------------------------------
 
-struct ProcessRun {
-    bool ok = false;
-    double wallSeconds = 0;
-    long peakKiB = 0;
-};
-
-// Runs a program with the environment given on top of ours, its output to /dev/null.
-ProcessRun runProcess(const std::vector<std::string>& args, const std::vector<std::string>& env) {
-    std::vector<std::string> envStrings;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        const std::string key = entry.substr(0, entry.find('='));
-        const bool overridden = std::any_of(env.begin(), env.end(), [&](const std::string& o) {
-            return o.substr(0, o.find('=')) == key;
-        });
-        // The game picks its drivers itself; a driver named from outside would skew both sides.
-        if (!overridden && key != "SDL_VIDEODRIVER" && key != "SDL_AUDIODRIVER") envStrings.push_back(entry);
-    }
-    envStrings.insert(envStrings.end(), env.begin(), env.end());
-    std::vector<char*> argv, envp;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    for (const auto& e : envStrings) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    ProcessRun r;
-    pid_t pid = 0;
-    const Clock::time_point start = Clock::now();
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return r;
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    r.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-    r.peakKiB = usage.ru_maxrss;
-    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return r;
-}
-
-// A fresh data folder per run, so every start is a first start.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "bench_levels.XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 struct Starts {
     double seconds = 0;  // median wall time
     long peakKiB = 0;    // the largest of the runs
@@ -517,8 +457,9 @@ Starts measureStarts(int runs, const std::function<std::vector<std::string>(cons
     Starts s;
     s.ok = true;
     for (int i = 0; i < runs; ++i) {
-        TempDir dir;
-        ProcessRun r = runProcess(args(dir.path()), env);
+        tools::TempDir dir("bench_levels");
+        // The game picks its drivers itself; a driver named from outside would skew both sides.
+        const tools::ChildRun r = tools::runChild(args(dir.path()), env, {"SDL_VIDEODRIVER", "SDL_AUDIODRIVER"});
         if (!r.ok) {
             s.ok = false;
             return s;
@@ -603,7 +544,7 @@ void startupAndMemory(const Options& o, int rssLevel) {
                 "ratio");
 
     // The window keeps running after its script: the solution is played and then quits.
-    TempDir scripts;
+    tools::TempDir scripts("bench_levels");
     const fs::path played = scripts.path() / "played.txt";
     {
         std::ofstream out(played);
@@ -612,7 +553,7 @@ void startupAndMemory(const Options& o, int rssLevel) {
     // The art cache: a folder of the bench's own, filled by one start before any is
     // timed, so "start" is a start with the art cached as a player's second start is;
     // "first start" gives every run an empty cache folder, as a fresh install has.
-    TempDir cache;
+    tools::TempDir cache("bench_levels");
     auto game = [&](bool headless, bool play, bool cached = true) {
         return [&, headless, play, cached](const fs::path& dir) {
             const fs::path cacheDir = cached ? cache.path() : dir / "cache";
@@ -663,7 +604,7 @@ void levelClears(const std::vector<std::pair<int, std::string>>& levels) {
     double worst = 0, worstCpu = 0, worstAfter = 0;
     int worstLevel = 0, worstAfterLevel = 0;
     for (const auto& [level, script] : levels) {
-        TempDir dir;
+        tools::TempDir dir("bench_levels");
         bool cleared = false;
         std::string error;
         SessionOptions onDisk;

@@ -48,6 +48,7 @@
 #include "game/scenes/game_content.h"
 #include "game/scenes/level_ui.h"
 #include "game/scenes/object_stages.h"
+#include "tools/child_process.h"
 #include "tools/level_session.h"
 #include "tools/level_similarity.h"
 #include "tools/noisy_player.h"
@@ -145,28 +146,26 @@ std::string replayInSession(int number, const std::string& script) {
     });
 }
 
+// The game binary plays the same content folder the checker read.
 std::string replayInBinary(const fs::path& velmora, int number, const fs::path& script) {
     if (velmora.empty()) return "ok";
-    const fs::path dir = fs::temp_directory_path() / ("level_checker_" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const fs::path dump = dir / "dump.json";
-    const std::string cmd = "'" + velmora.string() + "' --headless --scene " + std::to_string(number + 1) +
-                            " --data-dir '" + (dir / "data").string() + "' --script '" + script.string() +
-                            "' --dump-state '" + dump.string() + "' > /dev/null 2>&1";
-    const int status = std::system(cmd.c_str());
-    std::string verdict = "binary: exit " + std::to_string(WEXITSTATUS(status));
-    if (status == 0 && fs::exists(dump)) {
-        std::ifstream in(dump);
-        nlohmann::json d = nlohmann::json::parse(in, nullptr, false);
-        const auto& shown = d["shown"];
-        const bool panel = std::find(shown.begin(), shown.end(), "LevelComplete") != shown.end();
-        const int reached = d["prefs"].value("levelReached", 0);
-        const int want = number == game::kLastLevel ? 0 : number + 1;
-        verdict = !panel ? "binary: no clear panel" : reached != want ? "binary: levelReached " + std::to_string(reached) : "ok";
-    }
-    fs::remove_all(dir);
-    return verdict;
+    tools::TempDir dir("level_checker");
+    if (dir.path().empty()) return "binary: no temp folder";
+    const fs::path dump = dir.path() / "dump.json";
+    const tools::ChildRun run = tools::runChild(
+        {velmora.string(), "--headless", "--scene", std::to_string(number + 1), "--data-dir",
+         (dir.path() / "data").string(), "--script", script.string(), "--dump-state", dump.string()},
+        {"VELMORA_CONTENT=" + fs::absolute(game::contentFolder()).string()});
+    if (!run.started) return "binary: cannot start " + velmora.string();
+    if (!run.ok || !fs::exists(dump)) return "binary: exit " + std::to_string(run.exitCode);
+    std::ifstream in(dump);
+    nlohmann::json d = nlohmann::json::parse(in, nullptr, false);
+    if (d.is_discarded()) return "binary: unreadable state dump";
+    const auto& shown = d["shown"];
+    const bool panel = std::find(shown.begin(), shown.end(), "LevelComplete") != shown.end();
+    const int reached = d["prefs"].value("levelReached", 0);
+    const int want = number == game::kLastLevel ? 0 : number + 1;
+    return !panel ? "binary: no clear panel" : reached != want ? "binary: levelReached " + std::to_string(reached) : "ok";
 }
 
 LevelReport checkLevel(const game::LevelDef& def, const Options& opt) {
@@ -448,8 +447,12 @@ int run(int argc, char** argv) {
     std::fflush(stdout);
 
     const auto began = Clock::now();
-    const fs::path outDir = fs::temp_directory_path() / ("level_checker_reports_" + std::to_string(getpid()));
-    fs::create_directories(outDir);
+    const tools::TempDir reportDir("level_checker_reports");  // workers' reports; children _exit, so only we remove it
+    const fs::path& outDir = reportDir.path();
+    if (outDir.empty()) {
+        std::fprintf(stderr, "level_checker: cannot make a temp folder for the workers' reports\n");
+        return 2;
+    }
     std::map<pid_t, int> running;
     std::vector<LevelReport> reports;
     size_t next = 0;
@@ -479,7 +482,6 @@ int run(int argc, char** argv) {
         }
         collect();
     }
-    fs::remove_all(outDir);
     const double wall = std::chrono::duration<double>(Clock::now() - began).count();
     std::sort(reports.begin(), reports.end(), [](const LevelReport& a, const LevelReport& b) { return a.number < b.number; });
     std::printf("\nin level order:\n");
