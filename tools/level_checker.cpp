@@ -45,6 +45,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/platform/heap.h"
 #include "game/scenes/game_content.h"
 #include "game/scenes/level_ui.h"
 #include "game/scenes/object_stages.h"
@@ -492,5 +493,8 @@ int run(int argc, char** argv) {
 
 }  // namespace tools
 
-int main(int argc, char** argv) { return tools::run(argc, argv); }
+int main(int argc, char** argv) {
+    engine::setHeapPolicy();  // as the game sets it: one arena, so every forked worker and trial shot copies less
+    return tools::run(argc, argv);
+}
 
