@@ -15,6 +15,8 @@ namespace {
 // Glyphs outside this range are either unreadable or waste texture memory.
 constexpr int kMinPx = 4;
 constexpr int kMaxPx = 400;
+// Room kept in every entry's key, so most keys are written without allocating.
+constexpr size_t kKeyRoom = 96;
 
 }  // namespace
 
@@ -22,6 +24,16 @@ TextCache::TextCache(SDL_Renderer* renderer, std::string fontPath, size_t capaci
     : renderer_(renderer),
       fontPath_(std::move(fontPath)),
       capacity_(std::max<size_t>(capacity, 1)) {
+    byKey_.reserve(capacity_);
+    spareNodes_.reserve(capacity_);
+    for (size_t i = 0; i < capacity_; ++i) {
+        Entry& entry = spare_.emplace_back();
+        entry.key.reserve(kKeyRoom);
+        std::string key;  // a placeholder, unique until the node is first used
+        key.reserve(kKeyRoom);
+        key = std::to_string(i);
+        spareNodes_.push_back(byKey_.extract(byKey_.emplace(std::move(key), spare_.end()).first));
+    }
     ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_) LogError(std::string("text: SDL_ttf does not start: ") + TTF_GetError());
 }
@@ -116,14 +128,21 @@ TextCache::Texture TextCache::get(const std::string& text, int px, int outline, 
     }
     Texture t = render(text, px, outline, wrapWidth, align);
     if (!t.texture) return t;
-    lru_.push_front({key_, t});
-    byKey_[key_] = lru_.begin();
-    while (lru_.size() > capacity_) {
+    if (spare_.empty()) {  // full: the least recently used entry makes room
         Entry& old = lru_.back();
         SDL_DestroyTexture(old.t.texture);
-        byKey_.erase(old.key);
-        lru_.pop_back();
+        spareNodes_.push_back(byKey_.extract(old.key));
+        spare_.splice(spare_.begin(), lru_, std::prev(lru_.end()));
     }
+    lru_.splice(lru_.begin(), spare_, spare_.begin());
+    Entry& e = lru_.front();
+    e.key.assign(key_);
+    e.t = t;
+    Index::node_type node = std::move(spareNodes_.back());
+    spareNodes_.pop_back();
+    node.key().assign(key_);
+    node.mapped() = lru_.begin();
+    byKey_.insert(std::move(node));
     return t;
 }
 

@@ -4,6 +4,8 @@
 // alignment). Colour is applied when drawing (texture colour modulation), so a text
 // that changes colour, or fades, costs no new texture. A counter that changes every
 // frame makes one new entry a frame; the bound on entries keeps that from growing.
+// Entries and their index nodes are made once, with the cache, and reused: a text shown
+// for the first time allocates nothing in the cache itself.
 //
 // The font file is read once, through the engine's content reader, and every size is
 // opened from those bytes (engine::uiFont() finds it at run time). A run without it
@@ -13,6 +15,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/render/draw_2d.h"
@@ -67,8 +70,11 @@ class TextCache {
     bool ttfReady_ = false;
     bool fontOk_ = true;
     std::map<std::pair<int, int>, _TTF_Font*> fonts_;
-    std::list<Entry> lru_;  // most recent first
-    std::unordered_map<std::string, std::list<Entry>::iterator> byKey_;
+    using Index = std::unordered_map<std::string, std::list<Entry>::iterator>;
+    std::list<Entry> lru_;    // most recent first
+    std::list<Entry> spare_;  // entries not in use; lru_.size() + spare_.size() == capacity_
+    Index byKey_;
+    std::vector<Index::node_type> spareNodes_;  // index nodes not in use, one per spare entry
     std::string key_;  // the last key looked up
 };
 
