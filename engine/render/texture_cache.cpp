@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <iterator>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -14,13 +15,21 @@ namespace {
 // the scales the game draws at.
 constexpr int kBleedPasses = 2;
 
+// Images up to this size are prepared in buffers kept from one upload to the next, so a
+// sprite drawn for the first time in play allocates nothing here; bigger ones (backdrops,
+// made at a scene's start) use buffers of their own and give them back.
+constexpr size_t kKeptBufferBytes = 512 * 1024;
+
+struct UploadBuffers {
+    std::vector<uint8_t> px, src, argb;
+};
+
 // Gives fully transparent pixels next to visible ones the average colour of those
-// neighbours. Alpha is left alone, so nothing new becomes visible.
-void bleedEdges(std::vector<uint8_t>& px, int w, int h) {
-    std::vector<uint8_t> src;
+// neighbours. Alpha is left alone, so nothing new becomes visible. `src` is scratch.
+void bleedEdges(std::vector<uint8_t>& px, std::vector<uint8_t>& src, int w, int h) {
     for (int pass = 0; pass < kBleedPasses; ++pass) {
         // Pixels filled in this pass carry colour and so feed the next one.
-        src = px;
+        src.assign(px.begin(), px.end());
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 size_t i = (static_cast<size_t>(y) * w + x) * 4;
@@ -47,17 +56,41 @@ void bleedEdges(std::vector<uint8_t>& px, int w, int h) {
 
 }  // namespace
 
+// Entries kept ready: more than the sprites a scene draws.
+constexpr size_t kSpareEntries = 512;
+
+TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
+    entries_.reserve(kSpareEntries);
+    spare_.reserve(kSpareEntries);
+    for (uint64_t id = 0; id < kSpareEntries; ++id)
+        spare_.push_back(entries_.extract(entries_.emplace(id, Entry{}).first));
+}
+
+TextureCache::Entries::iterator TextureCache::add(uint64_t id) {
+    if (spare_.empty()) return entries_.emplace(id, Entry{}).first;
+    Entries::node_type node = std::move(spare_.back());
+    spare_.pop_back();
+    node.key() = id;
+    node.mapped() = Entry{};
+    return entries_.insert(std::move(node)).position;
+}
+
 TextureCache::~TextureCache() {
     for (auto& [id, e] : entries_)
         if (e.texture) SDL_DestroyTexture(e.texture);
 }
 
 SDL_Texture* TextureCache::upload(SDL_Renderer* renderer, const Image& image) {
-    std::vector<uint8_t> px = image.rgba;
-    bleedEdges(px, image.w, image.h);
+    thread_local UploadBuffers kept;
+    UploadBuffers own;
+    UploadBuffers& b = image.rgba.size() <= kKeptBufferBytes ? kept : own;
+    std::vector<uint8_t>& px = b.px;
+    px.assign(image.rgba.begin(), image.rgba.end());
+    bleedEdges(px, b.src, image.w, image.h);
     // ARGB8888 is what every SDL renderer holds natively; the software renderer only
     // filters linearly between textures and targets of the same format.
-    std::vector<uint8_t> argb(px.size());
+    std::vector<uint8_t>& argb = b.argb;
+    argb.resize(px.size());
     if (SDL_ConvertPixels(image.w, image.h, SDL_PIXELFORMAT_RGBA32, px.data(), image.w * 4,
                           SDL_PIXELFORMAT_ARGB8888, argb.data(), image.w * 4) != 0)
         return nullptr;
@@ -71,7 +104,9 @@ SDL_Texture* TextureCache::upload(SDL_Renderer* renderer, const Image& image) {
 }
 
 SDL_Texture* TextureCache::get(const Sprite& sprite) {
-    Entry& e = entries_[sprite.id];
+    auto it = entries_.find(sprite.id);
+    if (it == entries_.end()) it = add(sprite.id);
+    Entry& e = it->second;
     e.lastUsed = frame_;
     if (e.texture || e.failed) return e.texture;
     e.texture = upload(renderer_, sprite.image());
@@ -88,7 +123,13 @@ void TextureCache::sweep(uint64_t frames) {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed > frames) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = entries_.erase(it);
+            if (spare_.size() < spare_.capacity()) {
+                const auto next = std::next(it);
+                spare_.push_back(entries_.extract(it));
+                it = next;
+            } else {
+                it = entries_.erase(it);
+            }
         } else {
             ++it;
         }

@@ -7,10 +7,13 @@
 // neighbours (alpha stays 0): linear filtering then blends edges with the sprite's own
 // colour instead of the black that transparent pixels carry, so scaled sprites get no
 // dark fringe. (Premultiplied alpha would do the same, but SDL's software renderer,
-// which headless runs use, has no premultiplied blend mode.)
+// which headless runs use, has no premultiplied blend mode.) Small images are prepared
+// in kept buffers and entries come from a kept pool, so a sprite drawn for the first
+// time in play allocates nothing of ours.
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -22,7 +25,7 @@ struct Image;
 
 class TextureCache {
   public:
-    explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    explicit TextureCache(SDL_Renderer* renderer);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -43,8 +46,14 @@ class TextureCache {
         uint64_t lastUsed = 0;
         bool failed = false;
     };
+    using Entries = std::unordered_map<uint64_t, Entry>;
+    Entries::iterator add(uint64_t id);
+
     SDL_Renderer* renderer_;
-    std::unordered_map<uint64_t, Entry> entries_;
+    Entries entries_;
+    // Entry nodes made with the cache and given back by sweep(): a sprite drawn for the
+    // first time takes one instead of allocating.
+    std::vector<Entries::node_type> spare_;
     uint64_t frame_ = 0;
 };
 
