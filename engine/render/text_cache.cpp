@@ -25,15 +25,13 @@ TextCache::TextCache(SDL_Renderer* renderer, std::string fontPath, size_t capaci
       fontPath_(std::move(fontPath)),
       capacity_(std::max<size_t>(capacity, 1)) {
     byKey_.reserve(capacity_);
-    spareNodes_.reserve(capacity_);
-    for (size_t i = 0; i < capacity_; ++i) {
-        Entry& entry = spare_.emplace_back();
-        entry.key.reserve(kKeyRoom);
+    for (size_t i = 0; i < capacity_; ++i) spare_.emplace_back().key.reserve(kKeyRoom);
+    spareNodes_.fill(byKey_, capacity_, [](size_t i) {
         std::string key;  // a placeholder, unique until the node is first used
         key.reserve(kKeyRoom);
-        key = std::to_string(i);
-        spareNodes_.push_back(byKey_.extract(byKey_.emplace(std::move(key), spare_.end()).first));
-    }
+        key += std::to_string(i);  // into the reserved room, which the key keeps
+        return key;
+    });
     ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_) LogError(std::string("text: SDL_ttf does not start: ") + TTF_GetError());
 }
@@ -131,18 +129,14 @@ TextCache::Texture TextCache::get(const std::string& text, int px, int outline, 
     if (spare_.empty()) {  // full: the least recently used entry makes room
         Entry& old = lru_.back();
         SDL_DestroyTexture(old.t.texture);
-        spareNodes_.push_back(byKey_.extract(old.key));
+        spareNodes_.erase(byKey_, byKey_.find(old.key));
         spare_.splice(spare_.begin(), lru_, std::prev(lru_.end()));
     }
     lru_.splice(lru_.begin(), spare_, spare_.begin());
     Entry& e = lru_.front();
     e.key.assign(key_);
     e.t = t;
-    Index::node_type node = std::move(spareNodes_.back());
-    spareNodes_.pop_back();
-    node.key().assign(key_);
-    node.mapped() = lru_.begin();
-    byKey_.insert(std::move(node));
+    spareNodes_.insert(byKey_, key_, lru_.begin());
     return t;
 }
 

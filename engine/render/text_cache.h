@@ -15,9 +15,9 @@
 #include <map>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/node_pool.h"
 #include "engine/render/draw_2d.h"
 
 struct SDL_Renderer;
@@ -74,7 +74,7 @@ class TextCache {
     std::list<Entry> lru_;    // most recent first
     std::list<Entry> spare_;  // entries not in use; lru_.size() + spare_.size() == capacity_
     Index byKey_;
-    std::vector<Index::node_type> spareNodes_;  // index nodes not in use, one per spare entry
+    NodePool<Index> spareNodes_;  // index nodes not in use, one per spare entry
     std::string key_;  // the last key looked up
 };
 

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <iterator>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -61,18 +60,7 @@ constexpr size_t kSpareEntries = 512;
 
 TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
     entries_.reserve(kSpareEntries);
-    spare_.reserve(kSpareEntries);
-    for (uint64_t id = 0; id < kSpareEntries; ++id)
-        spare_.push_back(entries_.extract(entries_.emplace(id, Entry{}).first));
-}
-
-TextureCache::Entries::iterator TextureCache::add(uint64_t id) {
-    if (spare_.empty()) return entries_.emplace(id, Entry{}).first;
-    Entries::node_type node = std::move(spare_.back());
-    spare_.pop_back();
-    node.key() = id;
-    node.mapped() = Entry{};
-    return entries_.insert(std::move(node)).position;
+    spare_.fill(entries_, kSpareEntries, [](size_t i) { return uint64_t{i}; });
 }
 
 TextureCache::~TextureCache() {
@@ -105,7 +93,7 @@ SDL_Texture* TextureCache::upload(SDL_Renderer* renderer, const Image& image) {
 
 SDL_Texture* TextureCache::get(const Sprite& sprite) {
     auto it = entries_.find(sprite.id);
-    if (it == entries_.end()) it = add(sprite.id);
+    if (it == entries_.end()) it = spare_.insert(entries_, sprite.id, Entry{});
     Entry& e = it->second;
     e.lastUsed = frame_;
     if (e.texture || e.failed) return e.texture;
@@ -123,13 +111,7 @@ void TextureCache::sweep(uint64_t frames) {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed > frames) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            if (spare_.size() < spare_.capacity()) {
-                const auto next = std::next(it);
-                spare_.push_back(entries_.extract(it));
-                it = next;
-            } else {
-                it = entries_.erase(it);
-            }
+            it = spare_.erase(entries_, it);
         } else {
             ++it;
         }

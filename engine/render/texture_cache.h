@@ -13,7 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
-#include <vector>
+
+#include "engine/core/node_pool.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -47,13 +48,12 @@ class TextureCache {
         bool failed = false;
     };
     using Entries = std::unordered_map<uint64_t, Entry>;
-    Entries::iterator add(uint64_t id);
 
     SDL_Renderer* renderer_;
     Entries entries_;
     // Entry nodes made with the cache and given back by sweep(): a sprite drawn for the
     // first time takes one instead of allocating.
-    std::vector<Entries::node_type> spare_;
+    NodePool<Entries> spare_;
     uint64_t frame_ = 0;
 };
 
