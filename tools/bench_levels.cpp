@@ -15,7 +15,9 @@
 //    children are forked, as the level checker forks its trial shots; each plays the
 //    first shot until the ball is back. CPU of the children (user + system, from
 //    wait4) per shot ÷ the b2World::Step time they ran. Before any frame of part 3, so
-//    the children inherit only what a checker's children inherit.
+//    the children inherit only what a checker's children inherit: this process, like
+//    the checker, keeps its art as the game does (looks from the per-user cache folder,
+//    pixels only when first needed).
 // 3. Frames (headless, in this process). Every level's stored solution
 //    (content/solutions/levelNN.txt) is played as `velmora --headless --script` plays
 //    it, then `--rest` more frames with nothing moving. Per level: frames played, the
@@ -70,6 +72,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/cache_folder.h"
 #include "engine/platform/heap.h"
 #include "game/scenes/game_content.h"
 #include "game/scenes/level_file.h"
@@ -749,6 +752,9 @@ int run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     engine::setHeapPolicy();  // as the game sets it, so the heap the trials inherit is the game's
+    // The art as the game keeps it: read from the per-user cache folder, pixels when first
+    // needed, so the trials fork from a process as small as a checker's.
+    engine::setCacheFolder(engine::userCacheFolder());
     const int code = tools::run(argc, argv);
     SDL_Quit();
     return code;

@@ -19,6 +19,9 @@
 // Sameness: the layout similarity of every pair of levels checked
 // (tools/level_similarity.h); a pair above 0.7 fails the run.
 //
+// The art comes from the per-user cache folder as the game's does (painted and written
+// there when missing), so the processes forked per level and per trial shot are small.
+//
 // Levels run in parallel, one worker process per core. Output: one row per level, the
 // page averages, the most alike pairs and the difficulty targets, each PASS or FAIL.
 // The exit status is 0 when every level was solved with three stars, no two levels are
@@ -45,6 +48,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/platform/cache_folder.h"
 #include "engine/platform/heap.h"
 #include "game/scenes/game_content.h"
 #include "game/scenes/level_ui.h"
@@ -495,6 +499,9 @@ int run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     engine::setHeapPolicy();  // as the game sets it: one arena, so every forked worker and trial shot copies less
+    // The art as the game keeps it: its looks read from the per-user cache folder and only the
+    // shards' pixels when their outlines are traced, so each fork copies a small process.
+    engine::setCacheFolder(engine::userCacheFolder());
     return tools::run(argc, argv);
 }
 

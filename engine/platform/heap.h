@@ -16,4 +16,9 @@ namespace engine {
 // Call once, first thing, before any thread starts.
 void setHeapPolicy();
 
+// Gives the pages of freed memory inside the heap back to the system, after a large part
+// of it was let go (the painted art once it is in the cache). A process forked later then
+// copies only what is in use.
+void releaseFreeHeap();
+
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/platform/cache_file.h"
 #include "engine/platform/cache_index.h"
 #include "engine/platform/cache_folder.h"
+#include "engine/platform/heap.h"
 
 namespace game {
 namespace {
@@ -147,28 +148,47 @@ engine::PixelSource StoredArt::source(size_t i) const {
     };
 }
 
-StoredArt cachedOrPaintedArt() {
-    StoredArt stored;
-    const std::filesystem::path& folder = engine::cacheFolder();
-    if (folder.empty()) {
-        stored.art = paintAllArt();
-        return stored;
-    }
-    const std::filesystem::path file = artCacheFile(folder);
+namespace {
+
+// The looks of this code's art in FILE with their pixels left in it, or nothing when the
+// file is missing, stale or broken.
+std::optional<StoredArt> storedInFile(const std::filesystem::path& file) {
     auto reader = std::make_shared<engine::CacheFileReader>();
     std::string problem;
-    if (reader->open(file, artCodeKey())) {
-        if (std::optional<std::vector<ArtSprite>> looks = looksOf(*reader, problem)) {
-            reader->markUsed();
-            stored.art = std::move(*looks);
-            stored.file = std::move(reader);
-            return stored;
-        }
-    }
-    stored.art = paintAllArt();
-    // A folder that cannot be written (read-only, full) only means painting next time too.
-    if (writeArtCache(file, stored.art).empty()) engine::removeOldCacheFiles(folder, "art", 3);
+    if (!reader->open(file, artCodeKey())) return std::nullopt;
+    std::optional<std::vector<ArtSprite>> looks = looksOf(*reader, problem);
+    if (!looks) return std::nullopt;
+    reader->markUsed();
+    StoredArt stored;
+    stored.art = std::move(*looks);
+    stored.file = std::move(reader);
     return stored;
+}
+
+}  // namespace
+
+StoredArt cachedOrPaintedArt() {
+    StoredArt painted;
+    const std::filesystem::path& folder = engine::cacheFolder();
+    if (folder.empty()) {
+        painted.art = paintAllArt();
+        return painted;
+    }
+    const std::filesystem::path file = artCacheFile(folder);
+    if (std::optional<StoredArt> stored = storedInFile(file)) return std::move(*stored);
+    painted.art = paintAllArt();
+    // A folder that cannot be written (read-only, full) only means painting next time too.
+    if (!writeArtCache(file, painted.art).empty()) return painted;
+    engine::removeOldCacheFiles(folder, "art", 3);
+    // Read back as the next start reads it: the painted pixels go and each sprite's are read
+    // when first needed, so a first start holds no more than a later one (a process forked
+    // from it copies only that). The file just written is the painted art exactly.
+    if (std::optional<StoredArt> stored = storedInFile(file)) {
+        painted = {};
+        engine::releaseFreeHeap();
+        return std::move(*stored);
+    }
+    return painted;
 }
 
 }  // namespace game

@@ -69,12 +69,15 @@ TEST_F(ArtCache, CachedArtIsThePaintedArtExactly) {
     expectSameArt(*read, painted());
 }
 
-// The first start paints and keeps the art; the next reads it (here: a valid file whose
-// one pixel differs from the painting, to see that it is the file that is read).
+// The first start paints, writes and then holds the art as the next start does: its looks,
+// with the pixels in the file it wrote. The next reads it (here: a valid file whose one
+// pixel differs from the painting, to see that it is the file that is read). A folder that
+// cannot be written keeps the painted art in memory.
 TEST_F(ArtCache, AStartReadsWhatTheStartBeforeWrote) {
     engine::setCacheFolder(dir_.path());
     StoredArt first = cachedOrPaintedArt();
-    EXPECT_EQ(first.file, nullptr) << "nothing to read yet: painted";
+    EXPECT_NE(first.file, nullptr) << "painted, written, and read back like a later start";
+    EXPECT_TRUE(fs::exists(file()));
     expectSameArt(withPixels(std::move(first)), painted());
     StoredArt second = cachedOrPaintedArt();
     EXPECT_NE(second.file, nullptr) << "read from the file the first wrote";
@@ -140,7 +143,9 @@ TEST_F(ArtCache, BrokenFilesArePaintedOverAndAnUnusableFolderOnlyMeansPainting) 
 
     engine::test::writeFile(dir_.path() / "file", "x");
     engine::setCacheFolder(dir_.path() / "file" / "cache");
-    expectSameArt(withPixels(cachedOrPaintedArt()), painted());
+    StoredArt unwritable = cachedOrPaintedArt();
+    EXPECT_EQ(unwritable.file, nullptr) << "nothing written: the painted art is kept";
+    expectSameArt(withPixels(std::move(unwritable)), painted());
 }
 
 }  // namespace
