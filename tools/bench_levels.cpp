@@ -26,9 +26,15 @@
 //    that stepped; Step is timed on every other frame and the frames set against it
 //    are the others, so neither pays for the other's clock reads). The worst frame is
 //    shown with this thread's CPU time in it, which tells a real spike from a frame
-//    the scheduler took the thread off the CPU for. Allocations per frame (operator new, counted by the project's own
-//    counting allocator) are split by what the frame held: at rest, a ball in flight,
-//    a break (the frame made new objects: shards, bursts, explosions, a sound). The first
+//    the scheduler took the thread off the CPU for. Allocations per frame (operator
+//    new, counted by the project's own counting allocator) are split by what the frame
+//    held: at rest, a ball in flight, a break (the frame made new objects: shards,
+//    bursts, explosions, a sound). A break's allocations are split again: the new
+//    objects' own storage (made while engine::OwnStorage says so: the objects, their
+//    names, their components and the lists those keep of their own) and everything
+//    else ("not own": lists of the scene or of older objects growing, temporaries),
+//    which should be nothing. A level's first frame, in which its start hooks build the
+//    objects of play (aim dots, the ball), is counted apart, not as a break. The first
 //    level played pays for whatever the process does once (the first break); the
 //    worst frame shows it. The levels run in order, `--runs` times; frame figures are
 //    the medians over the runs, the worst frame the worst of all, allocations those
@@ -71,6 +77,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/own_storage.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/cache_folder.h"
 #include "engine/platform/heap.h"
@@ -185,7 +192,7 @@ std::optional<std::string> readSolution(int level) {
 
 // --- frames of one level -----------------------------------------------------------------
 
-enum class FrameKind { Rest, Flight, Break };
+enum class FrameKind { Rest, Flight, Break, First };
 
 struct FrameSample {
     double seconds = 0;
@@ -195,6 +202,7 @@ struct FrameSample {
     bool stepTimed = false;
     bool clear = false;  // the frame that cleared the level
     size_t allocations = 0;
+    size_t ownAllocations = 0;  // of those, new objects' own storage
     FrameKind kind = FrameKind::Rest;
 };
 
@@ -227,6 +235,7 @@ public:
         stepBefore_ = stepSeconds_;
         stepsBefore_ = world_ ? world_->steps() : 0;
         allocationsBefore_ = counter_.count();
+        ownBefore_ = counter_.ownCount();
         cpuStart_ = threadCpuSeconds();
         start_ = Clock::now();
     }
@@ -234,6 +243,7 @@ public:
         const Clock::time_point end = Clock::now();
         const double cpuEnd = threadCpuSeconds();
         const size_t allocations = counter_.count() - allocationsBefore_;
+        const size_t own = counter_.ownCount() - ownBefore_;
         FrameSample s;
         s.seconds = std::chrono::duration<double>(end - start_).count();
         s.cpuSeconds = cpuEnd - cpuStart_;
@@ -241,7 +251,9 @@ public:
         s.stepTimed = timeStep_ && s.stepped;
         s.stepSeconds = stepSeconds_ - stepBefore_;
         s.allocations = allocations;
-        if (session_.engine().scene().objectsMade() > objectsMade_) s.kind = FrameKind::Break;
+        s.ownAllocations = own;
+        if (samples.empty()) s.kind = FrameKind::First;
+        else if (session_.engine().scene().objectsMade() > objectsMade_) s.kind = FrameKind::Break;
         else if (flying_ || session_.ballOut()) s.kind = FrameKind::Flight;
         if (!clearSeen_ && session_.phase() == LevelPhase::Cleared) s.clear = clearSeen_ = true;
         samples.push_back(s);
@@ -255,31 +267,39 @@ private:
     testing_alloc::AllocationCounter counter_;
     double stepSeconds_ = 0, stepBefore_ = 0, cpuStart_ = 0;
     uint64_t stepsBefore_ = 0;
-    size_t allocationsBefore_ = 0;
+    size_t allocationsBefore_ = 0, ownBefore_ = 0;
     uint64_t objectsMade_ = 0;
     bool flying_ = false, timeStep_ = false, clearSeen_ = false;
     Clock::time_point start_;
 };
 
+// Allocations of a kind of frame: all of them, and those that are not new objects' own storage.
 struct AllocStats {
     long frames = 0;
     size_t total = 0, most = 0;
-    void add(size_t n) {
+    size_t otherTotal = 0, otherMost = 0;
+    void add(size_t n, size_t own) {
         ++frames;
         total += n;
         most = std::max(most, n);
+        otherTotal += n - own;
+        otherMost = std::max(otherMost, n - own);
     }
     void merge(const AllocStats& o) {
         frames += o.frames;
         total += o.total;
         most = std::max(most, o.most);
+        otherTotal += o.otherTotal;
+        otherMost = std::max(otherMost, o.otherMost);
     }
-    std::string text() const {
+    static std::string meanMax(long frames, size_t total, size_t most) {
         if (frames == 0) return "-";
         char buf[48];
         std::snprintf(buf, sizeof buf, "%.1f/%zu", double(total) / double(frames), most);
         return buf;
     }
+    std::string text() const { return meanMax(frames, total, most); }
+    std::string otherText() const { return meanMax(frames, otherTotal, otherMost); }
 };
 
 struct LevelFigures {
@@ -288,7 +308,7 @@ struct LevelFigures {
     double medianUs = 0, p99Us = 0, worstUs = 0, worstCpuUs = 0, stepUs = 0, ratio = 0;
     long worstRun = 0, worstFrame = 0;  // where the worst frame was: run and frame, from 1
     FrameKind worstKind = FrameKind::Rest;
-    AllocStats rest, flight, breaks;
+    AllocStats rest, flight, breaks, first;
     bool cleared = false;
 };
 
@@ -328,8 +348,11 @@ LevelFigures summarise(int level, const std::vector<std::vector<FrameSample>>& r
     }
     // Allocations do not depend on the run: the last run's (the first one pays once-only costs).
     for (const FrameSample& s : runs.back()) {
-        AllocStats& into = s.kind == FrameKind::Break ? f.breaks : s.kind == FrameKind::Flight ? f.flight : f.rest;
-        into.add(s.allocations);
+        AllocStats& into = s.kind == FrameKind::First    ? f.first
+                           : s.kind == FrameKind::Break  ? f.breaks
+                           : s.kind == FrameKind::Flight ? f.flight
+                                                         : f.rest;
+        into.add(s.allocations, s.ownAllocations);
     }
     f.medianUs = median(medians);
     f.p99Us = median(p99s);
@@ -339,15 +362,23 @@ LevelFigures summarise(int level, const std::vector<std::vector<FrameSample>>& r
 }
 
 void printHeader() {
-    std::printf("%-7s %6s %9s %9s %9s %9s %7s %11s %11s %11s\n", "level", "frames", "median", "p99", "worst", "step",
-                "ratio", "alloc rest", "flight", "break");
-    std::printf("%-7s %6s %9s %9s %9s %9s %7s %11s %11s %11s\n", "", "", "us", "us", "us", "us", "f/step",
-                "mean/max", "mean/max", "mean/max");
+    std::printf("%-7s %6s %9s %9s %9s %9s %7s %11s %11s %11s %11s\n", "level", "frames", "median", "p99", "worst",
+                "step", "ratio", "alloc rest", "flight", "break", "not own");
+    std::printf("%-7s %6s %9s %9s %9s %9s %7s %11s %11s %11s %11s\n", "", "", "us", "us", "us", "us", "f/step",
+                "mean/max", "mean/max", "mean/max", "of break");
 }
 
 void printRow(const std::string& name, const LevelFigures& f) {
-    std::printf("%-7s %6ld %9.1f %9.1f %9.1f %9.1f %7.2f %11s %11s %11s\n", name.c_str(), f.frames, f.medianUs, f.p99Us,
-                f.worstUs, f.stepUs, f.ratio, f.rest.text().c_str(), f.flight.text().c_str(), f.breaks.text().c_str());
+    std::printf("%-7s %6ld %9.1f %9.1f %9.1f %9.1f %7.2f %11s %11s %11s %11s\n", name.c_str(), f.frames, f.medianUs,
+                f.p99Us, f.worstUs, f.stepUs, f.ratio, f.rest.text().c_str(), f.flight.text().c_str(),
+                f.breaks.text().c_str(), f.breaks.otherText().c_str());
+}
+
+// Below a table: the levels' first frames, apart from the breaks.
+void printFirstFrames(const LevelFigures& all) {
+    std::printf("(each level's first frame, its start hooks building the objects of play: %s allocations (mean/max),\n"
+                " %s of them not new objects' own storage)\n",
+                all.first.text().c_str(), all.first.otherText().c_str());
 }
 
 LevelFigures summaryRow(const std::vector<LevelFigures>& levels, int& worstLevel) {
@@ -366,6 +397,7 @@ LevelFigures summaryRow(const std::vector<LevelFigures>& levels, int& worstLevel
         all.rest.merge(f.rest);
         all.flight.merge(f.flight);
         all.breaks.merge(f.breaks);
+        all.first.merge(f.first);
     }
     all.medianUs = median(medians);
     all.p99Us = *std::max_element(p99s.begin(), p99s.end());
@@ -646,6 +678,7 @@ int run(int argc, char** argv) {
     if (o.velmora.empty()) o.velmora = besideThisTool(argv[0], "../app/velmora");
     if (o.bare.empty()) o.bare = besideThisTool(argv[0], "bench_bare_sdl");
     engine::LogBook::setEcho(false);
+    testing_alloc::AllocationCounter::setOwnStorageQuery(&engine::OwnStorage::active);
 
     std::string error;
     if (!prepareContent(error)) {
@@ -712,7 +745,8 @@ int run(int argc, char** argv) {
     int worstLevel = 0;
     const LevelFigures all = summaryRow(figures, worstLevel);
     printRow("all", all);
-    const char* kinds[] = {"at rest", "in flight", "a break"};
+    printFirstFrames(all);
+    const char* kinds[] = {"at rest", "in flight", "a break", "the level's first"};
     std::printf("(all: medians over the levels; p99 and worst: the largest; worst frame in level %d, run %ld,\n"
                 " frame %ld, %s: %.1f us wall of which %.1f us on this thread's CPU: the rest is time the thread\n"
                 " did not run)\n",
@@ -740,7 +774,11 @@ int run(int argc, char** argv) {
         drawn.push_back(summarise(n, {std::move(*played)}));
         printRow(std::to_string(n), drawn.back());
     }
-    if (!drawn.empty()) printRow("all", summaryRow(drawn, worstLevel));
+    if (!drawn.empty()) {
+        const LevelFigures allDrawn = summaryRow(drawn, worstLevel);
+        printRow("all", allDrawn);
+        printFirstFrames(allDrawn);
+    }
 
     levelClears(levels);
 

@@ -14,7 +14,10 @@ void GameObject::attach(std::unique_ptr<Component> c, uint8_t hooks, size_t clas
     c->hooks_ = hooks;
     c->classSlot_ = classSlot;
     Component& ref = *c;
-    components_.push_back(std::move(c));
+    {
+        OwnStorage own;  // the object's list of its components
+        components_.push_back(std::move(c));
+    }
     scene_.componentAdded(ref);
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/own_storage.h"
 #include "engine/core/tag.h"
 #include "engine/core/transform.h"
 
@@ -41,7 +42,11 @@ public:
     template <class T, class... Args>
     T* addComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
-        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        std::unique_ptr<T> c;
+        {
+            OwnStorage own;
+            c = std::make_unique<T>(std::forward<Args>(args)...);
+        }
         T* raw = c.get();
         attach(std::move(c), Component::hooksOf<T>(), classSlot<T>());
         return raw;

@@ -6,7 +6,13 @@
 namespace engine {
 namespace {
 std::vector<LogLine>& book() {
-    static std::vector<LogLine> lines;
+    // Room for a long run's lines from the start, so a line logged in play (a milestone
+    // at a level's clear) does not move the whole book.
+    static std::vector<LogLine> lines = [] {
+        std::vector<LogLine> book;
+        book.reserve(1024);
+        return book;
+    }();
     return lines;
 }
 bool g_echo = true;

@@ -70,6 +70,11 @@ std::vector<std::unique_ptr<RoutineScheduler::Entry>>* RoutineScheduler::spareEn
     return &spare.list;
 }
 
+// Kept while the spare list has room (it never grows in play); otherwise freed.
+void RoutineScheduler::keepSpare(std::vector<std::unique_ptr<Entry>>* spare, std::unique_ptr<Entry> e) {
+    if (spare && spare->size() < spare->capacity()) spare->push_back(std::move(e));
+}
+
 void* Routine::promise_type::operator new(std::size_t size) {
     FramePool* pool = framePool();
     return pool ? pool->take(size) : ::operator new(size);
@@ -103,9 +108,22 @@ Routine::~Routine() {
     if (h_) h_.destroy();
 }
 
+RoutineScheduler::RoutineScheduler(const Time& time) : time_(time) {
+    entries_.reserve(kEntriesKept);
+    // Entries for the routines a scene runs at once, made with it rather than in play.
+    if (auto* spare = spareEntries()) {
+        spare->reserve(2 * kEntriesKept);
+        while (spare->size() < kEntriesKept) spare->push_back(std::make_unique<Entry>());
+    }
+}
+
 RoutineScheduler::~RoutineScheduler() {
-    for (auto& e : entries_)
+    auto* spare = spareEntries();
+    for (auto& e : entries_) {
         if (e->h) e->h.destroy();
+        // The routines still waiting when a scene goes leave their entries to the next scene.
+        keepSpare(spare, std::move(e));
+    }
 }
 
 void RoutineScheduler::start(Component& owner, Routine routine) {
@@ -182,7 +200,7 @@ void RoutineScheduler::compact() {
     size_t kept = 0;
     for (size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i]->finished && !entries_[i]->running) {
-            if (spare) spare->push_back(std::move(entries_[i]));
+            keepSpare(spare, std::move(entries_[i]));
         } else if (i != kept) {
             entries_[kept++] = std::move(entries_[i]);
         } else {

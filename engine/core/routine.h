@@ -81,7 +81,10 @@ struct Time;
 // Owned by the scene; components reach it through StartCoroutine.
 class RoutineScheduler {
 public:
-    explicit RoutineScheduler(const Time& time) : time_(time) { entries_.reserve(64); }
+    // Routines a scene may run at once without allocating an entry in play.
+    static constexpr size_t kEntriesKept = 64;
+
+    explicit RoutineScheduler(const Time& time);
     ~RoutineScheduler();
 
     void start(Component& owner, Routine routine);
@@ -107,6 +110,7 @@ private:
     // This thread's finished entries, kept for reuse; null once the thread is ending.
     static std::vector<std::unique_ptr<Entry>>* spareEntries();
     std::unique_ptr<Entry> newEntry(Component& owner, Routine::Handle h);
+    static void keepSpare(std::vector<std::unique_ptr<Entry>>* spare, std::unique_ptr<Entry> e);
 
     const Time& time_;
     std::vector<std::unique_ptr<Entry>> entries_;

@@ -30,9 +30,14 @@ Scene::~Scene() {
 }
 
 GameObject* Scene::createObject(const std::string& name, GameObject* parent) {
-    objects_.push_back(std::make_unique<GameObject>(*this, name));
+    std::unique_ptr<GameObject> made;
+    {
+        OwnStorage own;
+        made = std::make_unique<GameObject>(*this, name);
+    }
+    GameObject* o = made.get();
+    objects_.push_back(std::move(made));
     ++objectsMade_;
-    GameObject* o = objects_.back().get();
     if (parent) o->transform().setParent(parent, false);
     return o;
 }

@@ -186,7 +186,21 @@ SaveWriter::Mode writerModeForThisPlatform() {
 
 }  // namespace
 
-PrefStore::PrefStore() : writer_(std::make_unique<SaveWriter>(writerModeForThisPlatform())) {}
+PrefStore::PrefStore() : writer_(std::make_unique<SaveWriter>(writerModeForThisPlatform())) {
+    keepRoomForNewKeys(kNewKeysKept);
+}
+
+void PrefStore::keepRoomForNewKeys(std::size_t count) {
+    if (newKeys_.kept() >= count) return;
+    // Made in a map of their own, so no placeholder can meet a real key.
+    std::map<std::string, Value> making;
+    newKeys_.fill(making, count - newKeys_.kept(), [](size_t i) {
+        std::string key;
+        key.reserve(kKeptKeyBytes);
+        key = std::to_string(i);
+        return key;
+    });
+}
 
 PrefStore::~PrefStore() {
     settle();
@@ -284,8 +298,10 @@ void PrefStore::set(const std::string& key, Value value) {
                          std::to_string(text ? kMaxStringBytes : kMaxKeyBytes) + " bytes"));
         return;
     }
-    auto [it, inserted] = values_.try_emplace(key, value);
-    if (!inserted) {
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        newKeys_.insert(values_, key, std::move(value));
+    } else {
         if (sameValue(it->second, value)) return;
         it->second = std::move(value);
     }

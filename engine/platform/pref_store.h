@@ -28,6 +28,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/node_pool.h"
+
 namespace engine {
 
 class SaveWriter;
@@ -63,6 +65,13 @@ public:
     void setString(const std::string& key, const std::string& value);
     // For tests and tools; the game itself never asks.
     bool hasKey(const std::string& key) const;
+
+    // Room for keys not yet in the store (up to kKeptKeyBytes long), so that writing a new
+    // one (a level's first clear) allocates nothing. The store starts with
+    // kNewKeysKept; the frame loop tops it up again between scenes.
+    static constexpr std::size_t kNewKeysKept = 8;
+    static constexpr std::size_t kKeptKeyBytes = 32;
+    void keepRoomForNewKeys(std::size_t count);
 
     // Writes now if anything is unsaved and waits for the write. True when the current
     // values are on disk; false in memory mode or when the write failed (the store stays
@@ -101,6 +110,7 @@ private:
     void settle();
 
     std::map<std::string, Value> values_;
+    NodePool<std::map<std::string, Value>> newKeys_;
     std::filesystem::path dir_;  // empty: memory only
     bool dirty_ = false;
     bool changedSinceAttempt_ = false;

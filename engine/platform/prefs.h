@@ -14,6 +14,7 @@ class PrefsService : public Subsystem {
 public:
     PrefStore& store() { return store_; }
     void endFrame(Engine&) override { store_.endOfFrame(); }
+    void sceneUnloaded(Engine&) override { store_.keepRoomForNewKeys(PrefStore::kNewKeysKept); }
 
 private:
     PrefStore store_;

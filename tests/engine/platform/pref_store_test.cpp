@@ -8,12 +8,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <map>
 #include <set>
 
 #include "tests/engine/platform/temp_folder.h"
@@ -119,6 +121,37 @@ TEST_F(PrefStoreTest, DumpShowsEveryKeyWithItsKind) {
         {"nanScore", {{"float", "nan"}}},
     };
     EXPECT_EQ(store.dump(), expected);
+}
+
+// New keys take nodes kept ahead (PrefStore::kNewKeysKept of them, topped up between
+// scenes): the store must hold exactly what was written, whether a key came through a
+// kept node or not, whatever its length, and never show a kept node's placeholder.
+TEST_F(PrefStoreTest, NewKeysThroughKeptRoomHoldExactlyWhatWasWritten) {
+    PrefStore store;
+    std::map<std::string, int> written;
+    auto write = [&](const std::string& key, int value) {
+        store.setInt(key, value);
+        written[key] = value;
+    };
+    const std::string longKey(PrefStore::kKeptKeyBytes + 9, 'k');
+    for (int i = 0; i < int(PrefStore::kNewKeysKept) + 5; ++i) write("star" + std::to_string(i), i);
+    write(longKey, 7);
+    write("0", 11);  // what a placeholder would be called
+    store.keepRoomForNewKeys(PrefStore::kNewKeysKept);
+    write("levelReached", 3);
+    write("star2", 40);  // an existing key is overwritten, not added again
+    store.setString("adss", "done");
+    using nlohmann::json;
+    std::vector<std::pair<std::string, json>> expected;
+    for (const auto& [key, value] : written)
+        if (key != "adss") expected.push_back({key, {{"int", value}}});
+    expected.push_back({"adss", {{"string", "done"}}});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(store.dump(), expected);
+    EXPECT_EQ(store.getInt("star2"), 40);
+    EXPECT_EQ(store.getInt(longKey), 7);
+    EXPECT_EQ(store.getInt("0"), 11);
+    EXPECT_FALSE(store.hasKey("1"));
 }
 
 TEST_F(PrefStoreTest, OnlyARealChangeMakesTheStoreDirty) {
