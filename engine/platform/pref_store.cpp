@@ -197,7 +197,7 @@ void PrefStore::keepRoomForNewKeys(std::size_t count) {
     newKeys_.fill(making, count - newKeys_.kept(), [](size_t i) {
         std::string key;
         key.reserve(kKeptKeyBytes);
-        key = std::to_string(i);
+        key += std::to_string(i);  // appended: an assignment would drop the room
         return key;
     });
 }
