@@ -161,6 +161,7 @@ void Engine::switchTo(int buildIndex) {
     sceneStarted_ = false;
     scene_->unloadAllButPersistent();
     for (auto& s : subsystems_) s->sceneUnloaded(*this);
+    LogBook::keepRoom();  // lines the next scene logs in play take kept room
     activeIndex_ = buildIndex;
     Scene::BuildScope scope(*scene_);
     entry->build(*scene_);

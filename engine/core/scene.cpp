@@ -9,6 +9,7 @@ Scene::Scene(Time& time) : time_(time), routines_(time) {
     for (auto* list : {&toDestroy_, &objectBatch_, &childStack_}) list->reserve(64);
     for (auto* list : {&componentsToDestroy_, &componentBatch_}) list->reserve(64);
     delayed_.reserve(64);
+    typeListsInUse_.reserve(64);
 }
 
 void Scene::offer(TypeList& list, Component& c) {
@@ -19,9 +20,28 @@ const std::vector<Scene::TypeMember>& Scene::startTypeList(size_t slot, TypeCast
     if (slot >= typeLists_.size()) typeLists_.resize(slot + 1);
     TypeList& list = typeLists_[slot];
     list.cast = cast;
+    if (componentRoom_ > 0) {
+        size_t n = 0;
+        for (Component* c : components_) n += cast(*c) != nullptr;
+        list.members.reserve(n + componentRoom_);
+    }
     for (Component* c : components_) offer(list, *c);
     typeListsInUse_.push_back(slot);
     return list.members;
+}
+
+void Scene::keepRoom(size_t objects, size_t components) {
+    for (auto* list : {&toDestroy_, &objectBatch_, &childStack_}) list->reserve(list->size() + objects);
+    objects_.reserve(objects_.size() + objects);
+    delayed_.reserve(delayed_.size() + objects);
+    for (auto* list : {&components_, &unstarted_, &updaters_, &fixedUpdaters_, &pendingCreate_, &componentsToDestroy_,
+                       &componentBatch_})
+        list->reserve(list->size() + components);
+    componentRoom_ = components;
+    for (size_t slot : typeListsInUse_) {
+        auto& members = typeLists_[slot].members;
+        members.reserve(members.size() + components);
+    }
 }
 
 Scene::~Scene() {
@@ -219,6 +239,7 @@ void Scene::unloadAllButPersistent() {
     for (auto& o : objects_)
         if (!o->transform().parent() && !o->persistent_ && !o->isBeingDestroyed()) destroy(o.get());
     processDestroys();
+    componentRoom_ = 0;  // the next scene asks for its own
 }
 
 // --- phases ----------------------------------------------------------------------

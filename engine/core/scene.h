@@ -50,6 +50,11 @@ public:
         Scene& s_;
     };
 
+    // Room in the scene's lists for `objects` more objects and `components` more
+    // components (type lists made later included), so that making them in play (a
+    // break's shards) allocates only their own storage.
+    void keepRoom(size_t objects, size_t components);
+
     // --- destroying --------------------------------------------------------------
     // At the end of this frame, or once `delaySeconds` of game time have passed.
     // Asking again for an object already on its way out does nothing more.
@@ -183,6 +188,7 @@ private:
     // By classSlot; the slots of the lists in use, for keeping them as components come.
     mutable std::vector<TypeList> typeLists_;
     mutable std::vector<size_t> typeListsInUse_;
+    size_t componentRoom_ = 0;  // what keepRoom asked for, for type lists made later
 };
 
 }  // namespace engine

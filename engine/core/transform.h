@@ -38,6 +38,8 @@ public:
     int childCount() const { return static_cast<int>(children_.size()); }
     GameObject* child(int index) const;
     const std::vector<GameObject*>& children() const { return children_; }
+    // Room for `count` children, so adding them allocates nothing more.
+    void reserveChildren(size_t count) { children_.reserve(count); }
     int siblingIndex() const;
 
     GameObject& gameObject() const { return owner_; }

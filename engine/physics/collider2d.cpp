@@ -8,6 +8,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/own_storage.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody2d.h"
 
@@ -80,6 +81,7 @@ std::string buildShape(const Collider2D::Piece& piece, const BodyFrameMap& map, 
         return {};
     }
     // A piece has at most b2_maxPolygonVertices points (a box 4, PolygonCollider2D's fan 8).
+    static_assert(Collider2D::PiecePoints::kMax == b2_maxPolygonVertices);
     b2Vec2 pts[b2_maxPolygonVertices];
     const size_t count = std::min<size_t>(piece.points.size(), b2_maxPolygonVertices);
     for (size_t k = 0; k < count; ++k) pts[k] = map(piece.points[k]);
@@ -191,6 +193,10 @@ void Collider2D::attach() {
     PhysicsWorld* world = PhysicsWorld::current();
     if (!world) return;
     world_ = world;
+    if (ignored_.capacity() < world->ignoredRoom()) {
+        OwnStorage own;  // the collider's list of what it ignores, with the room the world keeps
+        ignored_.reserve(world->ignoredRoom());
+    }
     if (Rigidbody2D* rb = findRigidbody()) {
         rb->ensureBody(*world);
         rigidbody_ = rb;
@@ -249,6 +255,10 @@ void Collider2D::buildFixtures() {
         return;
     }
     error_.clear();
+    if (fixtures_.capacity() < shapes.size()) {
+        OwnStorage own;  // the collider's list of its fixtures
+        fixtures_.reserve(shapes.size());
+    }
     for (const BuiltShape& s : shapes) {
         b2FixtureDef def;
         def.shape = s.shape();
@@ -296,10 +306,20 @@ bool Collider2D::ignores(const Collider2D* other) const {
     return std::binary_search(owner->ignored_.begin(), owner->ignored_.end(), target, std::less<>());
 }
 
+void Collider2D::reserveIgnored(size_t count) {
+    if (ignored_.capacity() < count) ignored_.reserve(count);
+}
+
 void Collider2D::addIgnored(Collider2D* other) {
     // Every shard of a break is ignored by the bottles, the ball and the other shards: room
-    // for a few breaks at once, so those lists do not grow a step at a time during a break.
-    if (ignored_.capacity() == 0) ignored_.reserve(32);
+    // for what the world keeps room for (or a few breaks at once), so those lists do not
+    // grow a step at a time during a break. A shard made beside another meets it here
+    // before it joins the world.
+    if (ignored_.capacity() == 0) {
+        const PhysicsWorld* world = world_ ? world_ : PhysicsWorld::current();
+        OwnStorage own;  // the collider's list of what it ignores
+        ignored_.reserve(std::max<size_t>(32, world ? world->ignoredRoom() : 0));
+    }
     auto it = std::lower_bound(ignored_.begin(), ignored_.end(), other, std::less<>());
     if (it == ignored_.end() || *it != other) ignored_.insert(it, other);
 }

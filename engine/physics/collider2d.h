@@ -12,7 +12,11 @@
 // larger of |x| and |y|); a later change of scale needs refresh(). A shape that cannot
 // be built (zero size, a concave outline, ...) is logged with the object's name and the
 // collider stays without fixtures; shapeError() says why.
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,12 +33,35 @@ class Rigidbody2D;
 
 class Collider2D : public Component {
 public:
+    // A piece's points in room of their own: building an outline allocates nothing.
+    class PiecePoints {
+    public:
+        static constexpr size_t kMax = 8;  // Box2D's vertices per polygon
+        PiecePoints() = default;
+        PiecePoints(std::initializer_list<Vec2> points) {
+            for (Vec2 p : points) push_back(p);
+        }
+        // Points beyond kMax are dropped (no outline makes them).
+        void push_back(Vec2 p) {
+            if (n_ < kMax) points_[n_++] = p;
+        }
+        size_t size() const { return n_; }
+        bool empty() const { return n_ == 0; }
+        const Vec2& operator[](size_t i) const { return points_[i]; }
+        const Vec2* begin() const { return points_.data(); }
+        const Vec2* end() const { return points_.data() + n_; }
+
+    private:
+        std::array<Vec2, kMax> points_{};
+        size_t n_ = 0;
+    };
+
     // One convex piece of the outline, in the object's own units before scale.
     struct Piece {
         bool circle = false;
         Vec2 center{};
         float radius = 0;
-        std::vector<Vec2> points;  // convex, at most 8, either winding
+        PiecePoints points;  // convex, at most 8, either winding
     };
 
     Collider2D();
@@ -63,6 +90,8 @@ public:
     // True while contacts with `other` are ignored (Physics2D::IgnoreCollision).
     bool ignores(const Collider2D* other) const;
     int ignoredCount() const { return static_cast<int>(ignored_.size()); }
+    // Room for `count` ignored partners, so ignoring them later allocates nothing.
+    void reserveIgnored(size_t count);
 
     void onEnable() override;
     void onDisable() override;

@@ -275,6 +275,13 @@ void PhysicsWorld::dispatchEvents() {
     events.clear();
 }
 
+void PhysicsWorld::keepRoom(size_t bodies, size_t ignored) {
+    bodies_.reserve(bodies_.size() + bodies);
+    ignoredRoom_ = ignored;
+    for (const BodySync& s : bodies_)
+        for (Collider2D* c : s.rb->attachedColliders()) c->reserveIgnored(ignored);
+}
+
 void PhysicsWorld::addBody(Rigidbody2D& rb) {
     rb.worldIndex_ = bodies_.size();
     Vec2 p;

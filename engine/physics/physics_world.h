@@ -37,6 +37,7 @@
 // stepping then, and events those changes cause join the end of the same dispatch.
 // Box2D only makes contacts where one body is dynamic: kinematic and static colliders
 // neither touch nor trigger each other.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -91,6 +92,14 @@ public:
     // Events recorded and not yet dispatched.
     int pendingEvents() const;
 
+    // Room for `bodies` more rigidbodies, and for `ignored` ignored partners in the list
+    // of every collider on a body now and of every collider that joins later, so that
+    // making objects in play (a break's shards, which the bottles, the ball and each
+    // other ignore) allocates nothing of the world's or of older colliders'.
+    void keepRoom(size_t bodies, size_t ignored);
+    size_t ignoredRoom() const { return ignoredRoom_; }
+    void sceneUnloaded(Engine&) override { ignoredRoom_ = 0; }  // the next scene says its own
+
 private:
     friend class Collider2D;
     friend class Rigidbody2D;
@@ -138,6 +147,7 @@ private:
     uint64_t steps_ = 0;
     std::vector<BodySync> bodies_;      // rigidbodies with a body
     std::vector<StaticSync> statics_;   // colliders on a static body of their own
+    size_t ignoredRoom_ = 0;
 };
 
 }  // namespace engine

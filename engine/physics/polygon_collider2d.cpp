@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/own_storage.h"
+
 namespace engine {
 namespace {
 
@@ -55,35 +57,50 @@ std::string PolygonCollider2D::checkOutline(const std::vector<Vec2>& p) {
     return {};
 }
 
+const std::shared_ptr<const std::vector<Vec2>>& PolygonCollider2D::unitSquare() {
+    static const auto square = std::make_shared<const std::vector<Vec2>>(
+        std::vector<Vec2>{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}});
+    return square;
+}
+
 void PolygonCollider2D::setPoints(std::vector<Vec2> points) {
-    points_ = std::move(points);
+    {
+        OwnStorage own;  // the collider's own copy of its points
+        points_ = std::make_shared<const std::vector<Vec2>>(std::move(points));
+    }
+    shapeChanged();
+}
+
+void PolygonCollider2D::sharePoints(std::shared_ptr<const std::vector<Vec2>> points) {
+    points_ = points ? std::move(points) : unitSquare();
     shapeChanged();
 }
 
 std::string PolygonCollider2D::outline(std::vector<Piece>& out) const {
-    std::string err = checkOutline(points_);
+    std::string err = checkOutline(*points_);
     if (!err.empty()) return err;
+    const std::vector<Vec2>& points = *points_;
     // Points on a straight edge add nothing and would leave a thin sliver in a fan.
-    std::vector<Vec2> pts;
-    pts.reserve(points_.size());
-    for (size_t i = 0; i < points_.size(); ++i) {
-        Turn t = turnAt(points_, i);
-        if (std::fabs(t.cross) > kStraight * t.lengths) pts.push_back(points_[i] + offset());
+    // Kept from call to call (cleared for each): a shard's outline is built without allocating.
+    thread_local std::vector<Vec2> pts;
+    pts.clear();
+    for (size_t i = 0; i < points.size(); ++i) {
+        Turn t = turnAt(points, i);
+        if (std::fabs(t.cross) > kStraight * t.lengths) pts.push_back(points[i] + offset());
     }
     if (pts.size() <= kMaxPieceVertices) {
         Piece piece;
-        piece.points = std::move(pts);
-        out.push_back(std::move(piece));
+        for (Vec2 p : pts) piece.points.push_back(p);
+        out.push_back(piece);
         return {};
     }
     // A fan from point 0: each piece takes up to 7 more points in order; neighbours
     // share the edge from point 0, so the pieces tile the outline exactly.
     for (size_t k = 1; k + 1 < pts.size(); k += kMaxPieceVertices - 2) {
         Piece piece;
-        piece.points.reserve(kMaxPieceVertices);
         piece.points.push_back(pts[0]);
         for (size_t j = k; j < pts.size() && j <= k + kMaxPieceVertices - 2; ++j) piece.points.push_back(pts[j]);
-        out.push_back(std::move(piece));
+        out.push_back(piece);
     }
     return {};
 }

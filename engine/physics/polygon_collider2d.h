@@ -9,9 +9,12 @@ namespace engine {
 
 class PolygonCollider2D : public Collider2D {
 public:
-    const std::vector<Vec2>& points() const { return points_; }
+    const std::vector<Vec2>& points() const { return *points_; }
     // A refused outline is logged and leaves the collider without fixtures.
     void setPoints(std::vector<Vec2> points);
+    // The same with points kept elsewhere and shared, not copied (one outline for every
+    // shard of a look); null: the unit square.
+    void sharePoints(std::shared_ptr<const std::vector<Vec2>> points);
 
     // What is wrong with an outline, or "" when it can be built; for loaders that
     // check level data before building anything.
@@ -21,8 +24,9 @@ protected:
     std::string outline(std::vector<Piece>& out) const override;
 
 private:
-    // A unit square until the points are set, as a new box would be.
-    std::vector<Vec2> points_{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    static const std::shared_ptr<const std::vector<Vec2>>& unitSquare();
+    // A unit square until the points are set, as a new box would be (one for all).
+    std::shared_ptr<const std::vector<Vec2>> points_ = unitSquare();
 };
 
 }  // namespace engine

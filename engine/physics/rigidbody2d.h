@@ -30,7 +30,7 @@ enum class ForceMode {
 
 class Rigidbody2D : public Component {
 public:
-    Rigidbody2D() = default;
+    Rigidbody2D() { colliders_.reserve(1); }  // a body has a collider, mostly one
     ~Rigidbody2D() override;
 
     BodyType bodyType() const { return type_; }

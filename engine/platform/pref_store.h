@@ -69,7 +69,7 @@ public:
     // Room for keys not yet in the store (up to kKeptKeyBytes long), so that writing a new
     // one (a level's first clear) allocates nothing. The store starts with
     // kNewKeysKept; the frame loop tops it up again between scenes.
-    static constexpr std::size_t kNewKeysKept = 8;
+    static constexpr std::size_t kNewKeysKept = 16;
     static constexpr std::size_t kKeptKeyBytes = 32;
     void keepRoomForNewKeys(std::size_t count);
 

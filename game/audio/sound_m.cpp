@@ -90,6 +90,8 @@ const std::vector<SoundMClip>& soundMClips() {
 
 engine::GameObject* createSoundM(engine::Scene& scene) {
     engine::GameObject* object = scene.createObject("SoundM");
+    // Room for the overflow sources of effects played over each other.
+    object->transform().reserveChildren(SoundM::kOverflowRoom);
     auto* player = object->addComponent<SoundM>();
     if (engine::AudioLibrary* library = engine::AudioLibrary::current())
         for (const SoundMClip& c : soundMClips()) player->*c.field = library->get(c.clipName);

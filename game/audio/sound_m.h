@@ -55,6 +55,9 @@ public:
     // "Ballno" of 0 still shows a ball).
     std::vector<engine::SpritePtr> imgball;
 
+    // Overflow sources playing at once that fit in the player's list of children.
+    static constexpr size_t kOverflowRoom = 16;
+
     void awake() override;
     void start() override;
 

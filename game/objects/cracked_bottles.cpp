@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <mutex>
 
 #include "engine/core/game_object.h"
+#include "engine/core/own_storage.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/polygon_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/art/game_art.h"
+#include "game/audio/sound_m.h"
+#include "game/common/level_play.h"
 #include "game/common/tags.h"
 #include "game/objects/bottle_breake.h"
 
@@ -108,11 +113,18 @@ std::vector<Vec2> traceOutline(const CatalogueArt& art) {
 
 struct ShardShape {
     std::string sprite;
-    Vec2 offset;                 // where it sat in the whole bottle
-    std::vector<Vec2> outline;   // empty when the picture gave none
+    Vec2 offset;  // where it sat in the whole bottle
+    // Shared by every shard of the look; the small square when the picture gave none.
+    std::shared_ptr<const std::vector<Vec2>> outline;
 };
 
-// Traced once per look and kept for the run: every break of a look copies the same.
+const std::shared_ptr<const std::vector<Vec2>>& fallbackOutline() {
+    static const auto square = std::make_shared<const std::vector<Vec2>>(
+        std::vector<Vec2>{{-0.04f, -0.04f}, {0.04f, -0.04f}, {0.04f, 0.04f}, {-0.04f, 0.04f}});
+    return square;
+}
+
+// Traced once per look and kept for the run: every break of a look shares the same.
 // registerObjectResources traces every look up front, so no break pays for it (and a
 // process forked after it, as the level checker's trials are, inherits the outlines).
 const std::vector<ShardShape>& shardShapes(const std::string& look) {
@@ -125,8 +137,10 @@ const std::vector<ShardShape>& shardShapes(const std::string& look) {
     for (const std::string& name : shardArtNames(look)) {
         const CatalogueArt& a = art(name);
         std::vector<Vec2> outline = traceOutline(a);
-        if (!engine::PolygonCollider2D::checkOutline(outline).empty()) outline.clear();
-        shapes.push_back({name, a.offset, std::move(outline)});
+        shapes.push_back({name, a.offset,
+                          engine::PolygonCollider2D::checkOutline(outline).empty()
+                              ? std::make_shared<const std::vector<Vec2>>(std::move(outline))
+                              : fallbackOutline()});
     }
     return byLook.emplace(look, std::move(shapes)).first->second;
 }
@@ -141,8 +155,7 @@ void buildShard(GameObject& group, const ShardShape& shape, int index) {
     body->setMass(kShardMass);
     body->setAngularDrag(0.5f);
     auto* collider = shard->addComponent<engine::PolygonCollider2D>();
-    if (!shape.outline.empty()) collider->setPoints(shape.outline);
-    else collider->setPoints({{-0.04f, -0.04f}, {0.04f, -0.04f}, {0.04f, 0.04f}, {-0.04f, 0.04f}});
+    collider->sharePoints(shape.outline);
     collider->setFriction(0.6f);
     collider->setBounciness(0.1f);
     shard->addComponent<BottleBreake>();
@@ -167,9 +180,16 @@ std::optional<std::string> crackedBottleLook(const std::string& bottleName) {
 std::string crackedBottleResource(const std::string& bottleName) { return "Cracke/" + bottleName + "C"; }
 
 engine::ObjectTemplate crackedBottleTemplate(const std::string& bottleName, const std::string& look) {
-    return {crackedBottleResource(bottleName), [look](GameObject& root) {
+    return {crackedBottleResource(bottleName), [&shapes = shardShapes(look)](GameObject& root) {
+                {
+                    engine::OwnStorage own;  // the new root's and group's lists of their children
+                    root.transform().reserveChildren(1);
+                }
                 GameObject* group = root.scene().createObject("Pieces", &root);
-                const std::vector<ShardShape>& shapes = shardShapes(look);
+                {
+                    engine::OwnStorage own;
+                    group->transform().reserveChildren(shapes.size());
+                }
                 for (size_t i = 0; i < shapes.size(); ++i) buildShard(*group, shapes[i], static_cast<int>(i));
             }};
 }
@@ -182,9 +202,35 @@ std::optional<std::string> balloonBurstColour(const std::string& tag) {
 }
 
 engine::ObjectTemplate balloonBurstTemplate(const std::string& tag, const std::string& colour) {
-    return {tag, [colour](GameObject& root) {
-                root.addComponent<engine::SpriteRenderer>("level/balloon_pop_" + colour)->setSortingOrder(kBurstOrder);
+    return {tag, [sprite = "level/balloon_pop_" + colour](GameObject& root) {
+                root.addComponent<engine::SpriteRenderer>(sprite)->setSortingOrder(kBurstOrder);
             }};
+}
+
+void keepRoomForBreaks(engine::Scene& s) {
+    // What a break makes: a root, its group "Pieces" and the shards, each with a sprite,
+    // a body, a collider and a BottleBreake. A burst is one object with a sprite. The
+    // margin covers the few other objects play makes at once (explosions, sounds).
+    constexpr size_t kShardComponents = 4, kMarginObjects = 32, kMarginComponents = 128;
+    size_t objects = kMarginObjects, components = kMarginComponents, bodies = kMarginObjects, shards = 0;
+    size_t partners = 1;  // the ball
+    for (const auto& o : s.objects()) {
+        if (std::optional<std::string> look = crackedBottleLook(o->name())) {
+            const size_t n = shardShapes(*look).size();
+            shards += n;
+            objects += 2 + n;
+            components += kShardComponents * n;
+            bodies += n;
+        }
+        if (balloonBurstColour(o->tag())) objects += 1, components += 1;
+        if (o->compareTag(tags::bottle()) || o->compareTag(tags::ballBottle()) || o->compareTag(tags::rollerStone()))
+            ++partners;
+    }
+    s.keepRoom(objects, components);
+    if (engine::PhysicsWorld* world = engine::PhysicsWorld::current()) world->keepRoom(bodies, partners + shards);
+    s.findObjectOfType<SoundM>();
+    s.findObjectOfType<BottleCounter>();
+    s.findObjectOfType<LevelPlay>();
 }
 
 void registerObjectResources(engine::Resources& resources) {

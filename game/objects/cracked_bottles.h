@@ -58,4 +58,11 @@ engine::ObjectTemplate balloonBurstTemplate(const std::string& tag, const std::s
 // Every cracked bottle of the table and every balloon burst, by name.
 void registerObjectResources(engine::Resources& resources);
 
+// Made once a level stands (BreakRoom), so that its breaks allocate only the new objects' own
+// storage: room in the scene's and the physics world's lists for every cracked bottle,
+// burst and effect the level's objects can turn into; room in the ignore lists of the
+// bottles, stones, ball and shards for every shard there can be; and the type lists
+// a break looks up (the sound player, the bottle counter, the level's play).
+void keepRoomForBreaks(engine::Scene& scene);
+
 }  // namespace game

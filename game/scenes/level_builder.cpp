@@ -13,6 +13,7 @@
 #include "game/art/game_art.h"
 #include "game/art/worlds.h"
 #include "game/audio/sound_m.h"
+#include "game/objects/break_room.h"
 #include "game/sling/game_controller.h"
 #include "game/sling/map.h"
 #include "game/scenes/level_scenery.h"
@@ -400,6 +401,8 @@ void LevelBuilder::build(engine::Scene& scene, const LevelDef& level) const {
     buildSling(scene, level);
     buildObjects(scene, level);
     for (const Stage& stage : stages_) stage(scene, level);
+    // Added last, so it starts last on the first frame.
+    if (auto* controller = scene.findObjectOfType<GameController>()) controller->gameObject().addComponent<BreakRoom>();
 }
 
 }  // namespace game
