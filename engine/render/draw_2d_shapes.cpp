@@ -54,15 +54,26 @@ class Mesh {
                            static_cast<int>(idx_.size()));
     }
 
+    void reserve(size_t verts, size_t indices) {
+        verts_.reserve(verts);
+        idx_.reserve(indices);
+    }
+
   private:
     std::vector<SDL_Vertex> verts_;
     std::vector<int> idx_;
 };
 
 // The buffers every shape builds in. Drawing runs on one thread, one shape at a time, and
-// a shape needs them only until its SDL_RenderGeometry call; they are kept across frames,
-// so a frame allocates nothing once they have grown to the largest shape.
+// a shape needs them only until its SDL_RenderGeometry call; they are kept across frames
+// and made with room for more than the game's largest shape (the aiming line, ~850
+// vertices), so drawing allocates nothing.
 struct Scratch {
+    static constexpr size_t kVertices = 4096, kIndices = 3 * kVertices, kPathPoints = 128;
+    Scratch() {
+        mesh.reserve(kVertices, kIndices);
+        for (auto& p : paths) p.reserve(kPathPoints);
+    }
     Mesh mesh;
     std::vector<Vec2> paths[5];
 };

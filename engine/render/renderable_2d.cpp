@@ -26,6 +26,11 @@ int Renderable2D::sortingLayerIndex() const {
     return layerIndex_;
 }
 
+WorldDrawOrder::WorldDrawOrder() {
+    keyed_.reserve(kRoom);
+    order_.reserve(kRoom);
+}
+
 const std::vector<Renderable2D*>& WorldDrawOrder::of(const Scene& scene) {
     keyed_.clear();
     size_t created = 0;  // the scene gives them in creation order

@@ -54,9 +54,12 @@ class Renderable2D : public Component {
 };
 
 // The shown renderables of a scene, back to front, in buffers kept from frame to frame
-// (a frame allocates nothing once they have grown to the scene's size).
+// and made with room for more than a level shows at its busiest (every bottle broken),
+// so a frame allocates nothing.
 class WorldDrawOrder {
   public:
+    static constexpr size_t kRoom = 512;
+    WorldDrawOrder();
     // Valid until the next call.
     const std::vector<Renderable2D*>& of(const Scene& scene);
 

@@ -15,8 +15,12 @@ namespace {
 // Glyphs outside this range are either unreadable or waste texture memory.
 constexpr int kMinPx = 4;
 constexpr int kMaxPx = 400;
-// Room kept in every entry's key, so most keys are written without allocating.
+// Room kept in every entry's key, so most keys are written without allocating; the key
+// looked up has room for long texts (a paragraph of help).
 constexpr size_t kKeyRoom = 96;
+constexpr size_t kLookupKeyRoom = 1024;
+// Sizes opened ahead of need: more than a session uses.
+constexpr size_t kFontRoom = 256;
 
 }  // namespace
 
@@ -25,6 +29,8 @@ TextCache::TextCache(SDL_Renderer* renderer, std::string fontPath, size_t capaci
       fontPath_(std::move(fontPath)),
       capacity_(std::max<size_t>(capacity, 1)) {
     byKey_.reserve(capacity_);
+    key_.reserve(kLookupKeyRoom);
+    fonts_.reserve(kFontRoom);
     for (size_t i = 0; i < capacity_; ++i) spare_.emplace_back().key.reserve(kKeyRoom);
     spareNodes_.fill(byKey_, capacity_, [](size_t i) {
         std::string key;  // a placeholder, unique until the node is first used
@@ -39,7 +45,7 @@ TextCache::TextCache(SDL_Renderer* renderer, std::string fontPath, size_t capaci
 TextCache::~TextCache() {
     for (auto& e : lru_)
         if (e.t.texture) SDL_DestroyTexture(e.t.texture);
-    for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+    for (const OpenFont& f : fonts_) TTF_CloseFont(f.font);
     if (ttfReady_) TTF_Quit();
 }
 
@@ -57,8 +63,8 @@ void TextCache::keyOf(std::string& into, const std::string& text, int px, int ou
 
 TTF_Font* TextCache::font(int px, int outline) {
     if (!ttfReady_ || !fontOk_) return nullptr;
-    auto key = std::make_pair(px, outline);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    for (const OpenFont& f : fonts_)
+        if (f.px == px && f.outline == outline) return f.font;
     if (!fontRead_) {
         fontRead_ = true;
         FileReadResult read = readContentFile(fontPath_, kMaxFontFileBytes);
@@ -81,7 +87,7 @@ TTF_Font* TextCache::font(int px, int outline) {
     }
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
     if (outline > 0) TTF_SetFontOutline(f, outline);
-    fonts_[key] = f;
+    fonts_.push_back({px, outline, f});
     return f;
 }
 

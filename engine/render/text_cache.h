@@ -12,9 +12,9 @@
 // draws no text and says so once in the log.
 #include <cstdint>
 #include <list>
-#include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/node_pool.h"
@@ -69,7 +69,14 @@ class TextCache {
     size_t capacity_;
     bool ttfReady_ = false;
     bool fontOk_ = true;
-    std::map<std::pair<int, int>, _TTF_Font*> fonts_;
+    // Every (pixel size, outline) opened so far, in a list with room for more than a
+    // session opens (a pop-up growing in opens a size a frame), so opening one allocates
+    // nothing of ours; looked up only when a text is rendered.
+    struct OpenFont {
+        int px, outline;
+        _TTF_Font* font;
+    };
+    std::vector<OpenFont> fonts_;
     using Index = std::unordered_map<std::string, std::list<Entry>::iterator>;
     std::list<Entry> lru_;    // most recent first
     std::list<Entry> spare_;  // entries not in use; lru_.size() + spare_.size() == capacity_
