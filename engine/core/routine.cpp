@@ -19,6 +19,17 @@ thread_local bool t_poolsGone = false;
 class FramePool {
 public:
     static constexpr std::size_t kStep = 64, kClasses = 64;
+    // Made with the pool, so the first routines of a run allocate nothing either: room in
+    // every free list, and frames of the sizes routines have (up to 1 KiB), most of the
+    // smallest: short waits, of which a busy level has a few dozen at once.
+    static constexpr std::size_t kListRoom = 64, kMadeClasses = 16, kMadeSmallest = 32, kMadeOthers = 2;
+    FramePool() {
+        for (std::size_t c = 0; c < kClasses; ++c) {
+            free_[c].reserve(kListRoom);
+            const std::size_t made = c == 0 ? kMadeSmallest : c < kMadeClasses ? kMadeOthers : 0;
+            for (std::size_t i = 0; i < made; ++i) free_[c].push_back(::operator new((c + 1) * kStep));
+        }
+    }
     ~FramePool() {
         t_poolsGone = true;
         for (auto& list : free_)

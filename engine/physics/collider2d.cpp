@@ -97,7 +97,11 @@ std::string buildShape(const Collider2D::Piece& piece, const BodyFrameMap& map, 
 
 // Pieces of an outline being built, kept from call to call (cleared for each).
 std::vector<Collider2D::Piece>& scratchPieces() {
-    thread_local std::vector<Collider2D::Piece> pieces;
+    thread_local std::vector<Collider2D::Piece> pieces = [] {
+        std::vector<Collider2D::Piece> room;
+        room.reserve(16);  // a fan of 16 pieces is an outline of 98 points
+        return room;
+    }();
     pieces.clear();
     return pieces;
 }

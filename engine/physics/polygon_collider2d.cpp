@@ -82,7 +82,11 @@ std::string PolygonCollider2D::outline(std::vector<Piece>& out) const {
     const std::vector<Vec2>& points = *points_;
     // Points on a straight edge add nothing and would leave a thin sliver in a fan.
     // Kept from call to call (cleared for each): a shard's outline is built without allocating.
-    thread_local std::vector<Vec2> pts;
+    thread_local std::vector<Vec2> pts = [] {
+        std::vector<Vec2> room;
+        room.reserve(64);
+        return room;
+    }();
     pts.clear();
     for (size_t i = 0; i < points.size(); ++i) {
         Turn t = turnAt(points, i);

@@ -231,6 +231,7 @@ void keepRoomForBreaks(engine::Scene& s) {
     s.findObjectOfType<SoundM>();
     s.findObjectOfType<BottleCounter>();
     s.findObjectOfType<LevelPlay>();
+    tags::shard();  // interned on first use: before the first break, not in it
 }
 
 void registerObjectResources(engine::Resources& resources) {

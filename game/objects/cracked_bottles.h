@@ -62,7 +62,8 @@ void registerObjectResources(engine::Resources& resources);
 // storage: room in the scene's and the physics world's lists for every cracked bottle,
 // burst and effect the level's objects can turn into; room in the ignore lists of the
 // bottles, stones, ball and shards for every shard there can be; and the type lists
-// a break looks up (the sound player, the bottle counter, the level's play).
+// a break looks up (the sound player, the bottle counter, the level's play) and the tag
+// its shards carry.
 void keepRoomForBreaks(engine::Scene& scene);
 
 }  // namespace game
