@@ -60,8 +60,13 @@ Bounds LineRenderer::bounds() const {
 
 void LineRenderer::draw(Draw2D& draw, const Camera& camera) const {
     if (points_.empty()) return;
-    // Kept across frames: drawing runs on one thread, one line at a time.
-    static thread_local std::vector<Vec2> screen;
+    // Kept across frames, with room for longer lines than the game draws (its trails hold
+    // a few dozen points): drawing runs on one thread, one line at a time.
+    static thread_local std::vector<Vec2> screen = [] {
+        std::vector<Vec2> room;
+        room.reserve(256);
+        return room;
+    }();
     screen.clear();
     for (Vec3 p : points_) screen.push_back(camera.worldToScreen(worldSpace_ ? p : transform().transformPoint(p)));
     // At least a pixel wide, so a thin line never vanishes.

@@ -39,19 +39,37 @@ std::string problemWith(const std::string& name, int w, int h, size_t bytes, flo
 
 }  // namespace
 
+// Under the sprite's lock.
+bool Sprite::readFromSource(Image& into) const {
+    into.w = width_;
+    into.h = height_;
+    if (source_(into) && into.w == width_ && into.h == height_ &&
+        into.rgba.size() == static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4)
+        return true;
+    LogError("sprite '" + name + "': its pixels could not be read");
+    return false;
+}
+
 const Image& Sprite::image() const {
     std::lock_guard<std::mutex> lock(mutex_);
     if (pixels_.rgba.empty() && source_) {
         Image read;
-        read.w = width_;
-        read.h = height_;
-        if (source_(read) && read.w == width_ && read.h == height_ &&
-            read.rgba.size() == static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4)
-            pixels_ = std::move(read);
-        else
-            LogError("sprite '" + name + "': its pixels could not be read");
+        if (readFromSource(read)) pixels_ = std::move(read);
     }
     return pixels_;
+}
+
+bool Sprite::copyPixels(Image& into) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (pixels_.rgba.empty() && source_) {
+        if (readFromSource(into)) return true;
+        into.rgba.clear();
+        return false;
+    }
+    into.w = pixels_.w;
+    into.h = pixels_.h;
+    into.rgba.assign(pixels_.rgba.begin(), pixels_.rgba.end());
+    return !into.rgba.empty();
 }
 
 void Sprite::releasePixels() const {

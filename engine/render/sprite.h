@@ -42,6 +42,11 @@ struct Sprite {
     // again once a texture holds them (releasePixels); one without keeps them for good.
     // Safe to call from several threads.
     const Image& image() const;
+    // The pixels written into `into` (its w, h and w x h x 4 bytes), whose buffer is
+    // reused: copied when the sprite holds them, else read from the source and not kept,
+    // so a caller that keeps `into` (the renderer's upload buffer) reads a sprite without
+    // allocating. False, with the same log line as image(), when the source fails.
+    bool copyPixels(Image& into) const;
     // For a sprite with a source: frees the pixels until image() is asked again. Only
     // where nothing holds the image (the renderer, right after making its texture).
     void releasePixels() const;
@@ -53,6 +58,7 @@ struct Sprite {
 
 private:
     friend class SpriteLibrary;
+    bool readFromSource(Image& into) const;
     int width_ = 0, height_ = 0;
     PixelSource source_;
     mutable std::mutex mutex_;

@@ -20,7 +20,8 @@ constexpr int kBleedPasses = 2;
 constexpr size_t kKeptBufferBytes = 512 * 1024;
 
 struct UploadBuffers {
-    std::vector<uint8_t> px, src, argb;
+    Image image;  // the sprite's pixels, edges bled in place
+    std::vector<uint8_t> src, argb;
 };
 
 // Gives fully transparent pixels next to visible ones the average colour of those
@@ -68,18 +69,17 @@ TextureCache::~TextureCache() {
         if (e.texture) SDL_DestroyTexture(e.texture);
 }
 
-SDL_Texture* TextureCache::upload(SDL_Renderer* renderer, const Image& image) {
-    thread_local UploadBuffers kept;
-    UploadBuffers own;
-    UploadBuffers& b = image.rgba.size() <= kKeptBufferBytes ? kept : own;
-    std::vector<uint8_t>& px = b.px;
-    px.assign(image.rgba.begin(), image.rgba.end());
-    bleedEdges(px, b.src, image.w, image.h);
+namespace {
+
+// A texture of b.image, whose pixels it changes (edges bled).
+SDL_Texture* uploadBuffers(SDL_Renderer* renderer, UploadBuffers& b) {
+    Image& image = b.image;
+    bleedEdges(image.rgba, b.src, image.w, image.h);
     // ARGB8888 is what every SDL renderer holds natively; the software renderer only
     // filters linearly between textures and targets of the same format.
     std::vector<uint8_t>& argb = b.argb;
-    argb.resize(px.size());
-    if (SDL_ConvertPixels(image.w, image.h, SDL_PIXELFORMAT_RGBA32, px.data(), image.w * 4,
+    argb.resize(image.rgba.size());
+    if (SDL_ConvertPixels(image.w, image.h, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.w * 4,
                           SDL_PIXELFORMAT_ARGB8888, argb.data(), image.w * 4) != 0)
         return nullptr;
     SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
@@ -91,13 +91,34 @@ SDL_Texture* TextureCache::upload(SDL_Renderer* renderer, const Image& image) {
     return t;
 }
 
+// The kept buffers (made with room for the largest image they take) for an image of
+// `bytes` bytes, else `own`.
+UploadBuffers& buffersFor(size_t bytes, UploadBuffers& own) {
+    thread_local UploadBuffers kept = [] {
+        UploadBuffers b;
+        for (auto* buffer : {&b.image.rgba, &b.src, &b.argb}) buffer->reserve(kKeptBufferBytes);
+        return b;
+    }();
+    return bytes <= kKeptBufferBytes ? kept : own;
+}
+
+}  // namespace
+
 SDL_Texture* TextureCache::get(const Sprite& sprite) {
     auto it = entries_.find(sprite.id);
     if (it == entries_.end()) it = spare_.insert(entries_, sprite.id, Entry{});
     Entry& e = it->second;
     e.lastUsed = frame_;
     if (e.texture || e.failed) return e.texture;
-    e.texture = upload(renderer_, sprite.image());
+    // The pixels go straight into the upload buffers: a sprite that reads them from its
+    // source does not keep a copy of its own for the moment it takes to upload them.
+    UploadBuffers own;
+    UploadBuffers& b = buffersFor(static_cast<size_t>(sprite.pixelWidth()) * sprite.pixelHeight() * 4, own);
+    if (!sprite.copyPixels(b.image)) {  // the sprite has said why
+        e.failed = true;
+        return nullptr;
+    }
+    e.texture = uploadBuffers(renderer_, b);
     // The texture holds the pixels now; a sprite that can read them again lets them go.
     if (e.texture) sprite.releasePixels();
     if (!e.texture) {

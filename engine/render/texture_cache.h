@@ -7,9 +7,10 @@
 // neighbours (alpha stays 0): linear filtering then blends edges with the sprite's own
 // colour instead of the black that transparent pixels carry, so scaled sprites get no
 // dark fringe. (Premultiplied alpha would do the same, but SDL's software renderer,
-// which headless runs use, has no premultiplied blend mode.) Small images are prepared
-// in kept buffers and entries come from a kept pool, so a sprite drawn for the first
-// time in play allocates nothing of ours.
+// which headless runs use, has no premultiplied blend mode.) A sprite's pixels are read
+// (from memory or straight from its cache file) into upload buffers kept for images up
+// to 512 KiB, and entries come from a kept pool, so a sprite drawn for the first time
+// in play allocates nothing of ours.
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -22,7 +23,6 @@ struct SDL_Texture;
 namespace engine {
 
 struct Sprite;
-struct Image;
 
 class TextureCache {
   public:
@@ -37,9 +37,6 @@ class TextureCache {
     void sweep(uint64_t frames);
     void nextFrame() { ++frame_; }
     size_t size() const { return entries_.size(); }
-
-    // An SDL texture (blend mode blend, linear filtering) holding the image.
-    static SDL_Texture* upload(SDL_Renderer* renderer, const Image& image);
 
   private:
     struct Entry {

@@ -81,10 +81,16 @@ TEST_F(HeadlessRenderer, SpritesWithASourceReadTheirPixelsWhenFirstDrawnAndLetTh
     red->releasePixels();
     EXPECT_TRUE(red->pixelsInMemory()) << "no source to read them again from";
 
-    LogBook::clear();
+    test::QuietLog quiet;
     SpritePtr broken = SpriteLibrary::addWithSource("test/broken", 10, 10, [](Image&) { return false; });
     EXPECT_TRUE(broken->image().rgba.empty());
     EXPECT_TRUE(test::loggedError("sprite 'test/broken': its pixels could not be read"));
+    // Drawn, it shows nothing (the background), says so once and is not read again.
+    LogBook::clear();
+    sprite("Broken", "test/broken", {3, 0, 0});
+    EXPECT_EQ(pixelAt({3, 0, 0}), (Rgba{10, 20, 30, 255}));
+    EXPECT_EQ(pixelAt({3, 0, 0}), (Rgba{10, 20, 30, 255}));
+    EXPECT_EQ(test::errorsMentioning("test/broken"), 1);
     EXPECT_EQ(SpriteLibrary::addWithSource("test/none", 10, 10, nullptr), nullptr);
     EXPECT_EQ(SpriteLibrary::addWithSource("test/flat", 10, 0, [](Image&) { return true; }), nullptr);
 }
