@@ -39,19 +39,21 @@ void drawBackground(Draw2D& d, const Camera* cam) {
 }
 
 // The enabled screen layers, by layer order, then creation order (insertion sort: a
-// handful of layers, and no buffer to allocate as a stable sort would).
+// handful of layers, and no buffer to allocate as a stable sort would). From the scene's
+// list of them, not a search through every component a frame.
 void layersInOrder(const Scene& scene, std::vector<ScreenLayer*>& layers) {
     layers.clear();
-    for (Component* c : scene.components()) {
-        auto* l = dynamic_cast<ScreenLayer*>(c);
-        if (!l || c->isBeingDestroyed() || !c->gameObject().activeInHierarchy() || c->gameObject().isBeingDestroyed() ||
-            !l->enabled())
-            continue;
+    scene.forEachOfType<ScreenLayer>([&layers](ScreenLayer* l) {
+        if (!l->enabled()) return true;
         auto at = layers.end();
         while (at != layers.begin() && (*(at - 1))->layerOrder() > l->layerOrder()) --at;
         layers.insert(at, l);
-    }
+        return true;
+    });
 }
+
+// Screen layers a scene shows at once, with room to spare: the canvases and the overlays.
+constexpr size_t kLayerRoom = 32;
 
 }  // namespace
 
@@ -74,6 +76,7 @@ bool Renderer::open(const RendererOptions& o) {
     if (!(headless_ ? openHeadless() : openWindow(o))) return false;
 
     if (!makeCanvas(1)) return false;
+    layers_.reserve(kLayerRoom);
     textures_ = std::make_unique<TextureCache>(renderer_);
     text_ = std::make_unique<TextCache>(renderer_, o.fontPath);
     return true;
