@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -14,44 +16,99 @@ namespace {
 // the scales the game draws at.
 constexpr int kBleedPasses = 2;
 
-// Images up to this size are prepared in buffers kept from one upload to the next, so a
+// Images up to this size are read into a buffer kept from one upload to the next, so a
 // sprite drawn for the first time in play allocates nothing here; bigger ones (backdrops,
-// made at a scene's start) use buffers of their own and give them back.
+// made at a scene's start) are read into a buffer of their own and give it back.
 constexpr size_t kKeptBufferBytes = 512 * 1024;
+// Rows the edge bleed keeps, wide enough for every image the game paints.
+constexpr size_t kKeptRowBytes = 4096 * 4;
 
-struct UploadBuffers {
-    Image image;  // the sprite's pixels, edges bled in place
-    std::vector<uint8_t> src, argb;
+// Two rows of an image as they were before a bleed pass: the one above the row being
+// filled, and that row itself (the row below is not filled yet, so it is read in place).
+struct BleedRows {
+    std::vector<uint8_t> above, here;
 };
 
+bool clear(const uint8_t* p) {
+    return p[3] == 0 && (p[0] | p[1] | p[2]) == 0;
+}
+
 // Gives fully transparent pixels next to visible ones the average colour of those
-// neighbours. Alpha is left alone, so nothing new becomes visible. `src` is scratch.
-void bleedEdges(std::vector<uint8_t>& px, std::vector<uint8_t>& src, int w, int h) {
+// neighbours, as they were before the pass. Alpha is left alone, so nothing new becomes
+// visible.
+void bleedEdges(std::vector<uint8_t>& px, BleedRows& rows, int w, int h) {
+    const size_t stride = static_cast<size_t>(w) * 4;
     for (int pass = 0; pass < kBleedPasses; ++pass) {
         // Pixels filled in this pass carry colour and so feed the next one.
-        src.assign(px.begin(), px.end());
-        for (int y = 0; y < h; ++y)
+        rows.here.assign(px.begin(), px.begin() + static_cast<std::ptrdiff_t>(stride));
+        for (int y = 0; y < h; ++y) {
+            uint8_t* out = px.data() + static_cast<size_t>(y) * stride;
+            const uint8_t* neighbours[3] = {y > 0 ? rows.above.data() : nullptr, rows.here.data(),
+                                            y + 1 < h ? out + stride : nullptr};
             for (int x = 0; x < w; ++x) {
-                size_t i = (static_cast<size_t>(y) * w + x) * 4;
-                if (src[i + 3] != 0 || (src[i] | src[i + 1] | src[i + 2]) != 0) continue;
+                if (!clear(rows.here.data() + static_cast<size_t>(x) * 4)) continue;
                 int r = 0, g = 0, b = 0, n = 0;
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        int nx = x + dx, ny = y + dy;
-                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-                        size_t j = (static_cast<size_t>(ny) * w + nx) * 4;
-                        if (src[j + 3] == 0 && (src[j] | src[j + 1] | src[j + 2]) == 0) continue;
-                        r += src[j];
-                        g += src[j + 1];
-                        b += src[j + 2];
+                for (const uint8_t* row : neighbours) {
+                    if (!row) continue;
+                    for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, w - 1); ++nx) {
+                        const uint8_t* q = row + static_cast<size_t>(nx) * 4;
+                        if (clear(q)) continue;
+                        r += q[0];
+                        g += q[1];
+                        b += q[2];
                         ++n;
                     }
+                }
                 if (n == 0) continue;
-                px[i] = static_cast<uint8_t>(r / n);
-                px[i + 1] = static_cast<uint8_t>(g / n);
-                px[i + 2] = static_cast<uint8_t>(b / n);
+                uint8_t* p = out + static_cast<size_t>(x) * 4;
+                p[0] = static_cast<uint8_t>(r / n);
+                p[1] = static_cast<uint8_t>(g / n);
+                p[2] = static_cast<uint8_t>(b / n);
             }
+            std::swap(rows.above, rows.here);
+            if (y + 1 < h) rows.here.assign(out + stride, out + 2 * stride);
+        }
     }
+}
+
+// RGBA bytes to ARGB8888 in place (the 32-bit value A R G B in the machine's byte order),
+// what every SDL renderer holds natively; the software renderer only filters linearly
+// between textures and targets of the same format.
+void toArgb(std::vector<uint8_t>& px) {
+    for (size_t i = 0; i + 3 < px.size(); i += 4) {
+        const uint32_t v = uint32_t{px[i + 3]} << 24 | uint32_t{px[i]} << 16 | uint32_t{px[i + 1]} << 8 | px[i + 2];
+        std::memcpy(&px[i], &v, sizeof v);
+    }
+}
+
+// A texture of `image`, whose pixels it changes (edges bled, bytes reordered).
+SDL_Texture* uploadPixels(SDL_Renderer* renderer, Image& image) {
+    thread_local BleedRows rows = [] {
+        BleedRows r;
+        r.above.reserve(kKeptRowBytes);
+        r.here.reserve(kKeptRowBytes);
+        return r;
+    }();
+    bleedEdges(image.rgba, rows, image.w, image.h);
+    toArgb(image.rgba);
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                       image.w, image.h);
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, image.rgba.data(), image.w * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+// The kept image buffer (made with room for the largest image it takes) for an image of
+// `bytes` bytes, else `own`.
+Image& bufferFor(size_t bytes, Image& own) {
+    thread_local Image kept = [] {
+        Image i;
+        i.rgba.reserve(kKeptBufferBytes);
+        return i;
+    }();
+    return bytes <= kKeptBufferBytes ? kept : own;
 }
 
 }  // namespace
@@ -69,41 +126,6 @@ TextureCache::~TextureCache() {
         if (e.texture) SDL_DestroyTexture(e.texture);
 }
 
-namespace {
-
-// A texture of b.image, whose pixels it changes (edges bled).
-SDL_Texture* uploadBuffers(SDL_Renderer* renderer, UploadBuffers& b) {
-    Image& image = b.image;
-    bleedEdges(image.rgba, b.src, image.w, image.h);
-    // ARGB8888 is what every SDL renderer holds natively; the software renderer only
-    // filters linearly between textures and targets of the same format.
-    std::vector<uint8_t>& argb = b.argb;
-    argb.resize(image.rgba.size());
-    if (SDL_ConvertPixels(image.w, image.h, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.w * 4,
-                          SDL_PIXELFORMAT_ARGB8888, argb.data(), image.w * 4) != 0)
-        return nullptr;
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                       image.w, image.h);
-    if (!t) return nullptr;
-    SDL_UpdateTexture(t, nullptr, argb.data(), image.w * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return t;
-}
-
-// The kept buffers (made with room for the largest image they take) for an image of
-// `bytes` bytes, else `own`.
-UploadBuffers& buffersFor(size_t bytes, UploadBuffers& own) {
-    thread_local UploadBuffers kept = [] {
-        UploadBuffers b;
-        for (auto* buffer : {&b.image.rgba, &b.src, &b.argb}) buffer->reserve(kKeptBufferBytes);
-        return b;
-    }();
-    return bytes <= kKeptBufferBytes ? kept : own;
-}
-
-}  // namespace
-
 SDL_Texture* TextureCache::get(const Sprite& sprite) {
     auto it = entries_.find(sprite.id);
     if (it == entries_.end()) it = spare_.insert(entries_, sprite.id, Entry{});
@@ -112,13 +134,13 @@ SDL_Texture* TextureCache::get(const Sprite& sprite) {
     if (e.texture || e.failed) return e.texture;
     // The pixels go straight into the upload buffers: a sprite that reads them from its
     // source does not keep a copy of its own for the moment it takes to upload them.
-    UploadBuffers own;
-    UploadBuffers& b = buffersFor(static_cast<size_t>(sprite.pixelWidth()) * sprite.pixelHeight() * 4, own);
-    if (!sprite.copyPixels(b.image)) {  // the sprite has said why
+    Image own;
+    Image& pixels = bufferFor(static_cast<size_t>(sprite.pixelWidth()) * sprite.pixelHeight() * 4, own);
+    if (!sprite.copyPixels(pixels)) {  // the sprite has said why
         e.failed = true;
         return nullptr;
     }
-    e.texture = uploadBuffers(renderer_, b);
+    e.texture = uploadPixels(renderer_, pixels);
     // The texture holds the pixels now; a sprite that can read them again lets them go.
     if (e.texture) sprite.releasePixels();
     if (!e.texture) {

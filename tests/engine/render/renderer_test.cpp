@@ -95,6 +95,32 @@ TEST_F(HeadlessRenderer, SpritesWithASourceReadTheirPixelsWhenFirstDrawnAndLetTh
     EXPECT_EQ(SpriteLibrary::addWithSource("test/flat", 10, 0, [](Image&) { return true; }), nullptr);
 }
 
+// A scaled sprite's soft edge blends its own colour into what is behind it: the
+// transparent texels next to visible ones carry the visible colour (alpha 0), so linear
+// filtering never mixes in the black that transparent pixels hold. Over pure blue, a
+// white square's edge goes from blue to white with blue at full strength all the way
+// (within the blender's rounding); a black fringe would dim the blue.
+TEST_F(HeadlessRenderer, ScaledSpritesBlendTheirOwnColourAtTheirEdges) {
+    camera->setBackgroundColor(Color::rgb(0, 0, 255));
+    Image img = test::solidImage(8, 8, {0, 0, 0, 0});
+    for (int y = 2; y < 6; ++y)
+        for (int x = 2; x < 6; ++x)
+            for (int k = 0; k < 4; ++k) img.rgba[(static_cast<size_t>(y) * 8 + x) * 4 + k] = 255;
+    ASSERT_NE(SpriteLibrary::add("test/square", img, /*pixelsPerUnit=*/4), nullptr);
+    sprite("Square", "test/square", {0, 0, 0});
+    const Vec2 centre = camera->worldToScreen({0, 0, 0}), edge = camera->worldToScreen({-1, 0, 0});
+    renderer->drawFrame(engine.scene());
+    const Image shot = renderer->readPixels();
+    int blended = 0;
+    for (int x = static_cast<int>(edge.x) - 4; x <= static_cast<int>(centre.x); ++x) {
+        const Rgba p = shot.pixel(x, static_cast<int>(centre.y));
+        EXPECT_GE(p.b, 250) << "x " << x;
+        EXPECT_EQ(p.r, p.g) << "x " << x;
+        if (p.r > 20 && p.r < 235) ++blended;
+    }
+    EXPECT_GT(blended, 2) << "the edge is a gradient, not a step";
+}
+
 TEST_F(HeadlessRenderer, IsTheSoftwareRendererOnAFixedCanvas) {
     EXPECT_TRUE(renderer->headless());
     SDL_RendererInfo info;
