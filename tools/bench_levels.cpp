@@ -50,11 +50,8 @@
 //
 // The machine may be shared: read the ratios, which compare costs measured in the
 // same run, rather than the times.
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -86,8 +83,6 @@
 #include "tests/game/sling/allocation_counter.h"
 #include "tools/child_process.h"
 #include "tools/level_session.h"
-
-extern char** environ;
 
 namespace tools {
 namespace {
@@ -519,20 +514,9 @@ public:
             const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
             if (fs::exists(socket) || fs::exists(lock)) continue;
             const std::string name = ":" + std::to_string(n);
-            std::vector<std::string> args = {"Xvfb", name, "-screen", "0", "1280x720x24", "-nolisten", "tcp"};
-            std::vector<char*> argv;
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            posix_spawn_file_actions_t actions;
-            posix_spawn_file_actions_init(&actions);
-            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-            const int rc = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ);
-            posix_spawn_file_actions_destroy(&actions);
-            if (rc != 0) {
-                pid_ = 0;
-                return;
-            }
+            pid_ = tools::startChild({"Xvfb", name, "-screen", "0", "1280x720x24", "-nolisten", "tcp"}, {}, {},
+                                     /*inPath=*/true);
+            if (pid_ == 0) return;
             for (int wait = 0; wait < 100 && !fs::exists(socket); ++wait)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             if (fs::exists(socket)) display_ = name;

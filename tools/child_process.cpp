@@ -21,10 +21,9 @@ std::string keyOf(const std::string& entry) { return entry.substr(0, entry.find(
 
 }  // namespace
 
-ChildRun runChild(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                  const std::vector<std::string>& dropped) {
-    ChildRun r;
-    if (args.empty()) return r;
+pid_t startChild(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                 const std::vector<std::string>& dropped, bool inPath) {
+    if (args.empty()) return 0;
     std::vector<std::string> envStrings;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
@@ -45,10 +44,17 @@ ChildRun runChild(const std::vector<std::string>& args, const std::vector<std::s
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    const auto start = std::chrono::steady_clock::now();
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    const int rc = (inPath ? posix_spawnp : posix_spawn)(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return r;
+    return rc == 0 ? pid : 0;
+}
+
+ChildRun runChild(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                  const std::vector<std::string>& dropped) {
+    ChildRun r;
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = startChild(args, env, dropped);
+    if (pid == 0) return r;
     r.started = true;
     int status = 0;
     rusage usage{};

@@ -2,6 +2,8 @@
 // Running another program from a tool: its arguments as a list (no shell, so no path or
 // name can change what is run), its output to /dev/null, and what it cost. Also a fresh
 // private folder under the system's temp folder, removed with everything in it.
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,8 +18,14 @@ struct ChildRun {
     long peakKiB = 0;      // its peak resident memory
 };
 
-// Runs args[0] (a path, not looked up in PATH) with args, with our environment minus the
-// variables named in `dropped`, plus `env` ("KEY=value", replacing ours of the same KEY).
+// Starts args[0] with args and its output to /dev/null, with our environment minus the
+// variables named in `dropped`, plus `env` ("KEY=value", replacing ours of the same KEY);
+// args[0] is a path, or with `inPath` a program looked up in PATH (one of the system's).
+// Its pid, or 0 when it could not start; the caller waits for it.
+pid_t startChild(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+                 const std::vector<std::string>& dropped = {}, bool inPath = false);
+
+// Starts args[0] (a path, not looked up in PATH) as startChild does and waits for it.
 ChildRun runChild(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
                   const std::vector<std::string>& dropped = {});
 
