@@ -7,7 +7,6 @@
 #include <random>
 #include <sstream>
 
-
 namespace tools {
 namespace {
 

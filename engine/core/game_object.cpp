@@ -23,7 +23,6 @@ void GameObject::attach(std::unique_ptr<Component> c, uint8_t hooks, size_t clas
 
 void GameObject::setName(std::string n) { name_ = std::move(n); }
 
-
 void GameObject::setActive(bool on) {
     if (activeSelf_ == on) return;
     activeSelf_ = on;

@@ -61,8 +61,7 @@ public:
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
-        for (auto& c : components_)
-            if (auto* t = componentAs<T>(*c); t && !c->isBeingDestroyed()) out.push_back(t);
+        appendComponents(out);
         return out;
     }
     // Depth first, this object first; inactive descendants only when asked.
@@ -93,11 +92,16 @@ public:
 
 private:
     friend class Scene;
+    // This object's components that are a T and not on their way out, added to `out`.
+    template <class T>
+    void appendComponents(std::vector<T*>& out) const {
+        for (auto& c : components_)
+            if (auto* t = componentAs<T>(*c); t && !c->isBeingDestroyed()) out.push_back(t);
+    }
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) {
         if (!includeInactive && !activeInHierarchy_) return;
-        for (auto& c : components_)
-            if (auto* t = componentAs<T>(*c); t && !c->isBeingDestroyed()) out.push_back(t);
+        appendComponents(out);
         for (GameObject* child : transform_.children()) child->collectInChildren<T>(out, includeInactive);
     }
     void attach(std::unique_ptr<Component> c, uint8_t hooks, size_t classSlot);

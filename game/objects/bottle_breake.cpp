@@ -67,9 +67,7 @@ void BottleBreake::awake() {
         allBreake = tagged(s, tags::shard());
         if (s.findWithTag(tags::rollerStone())) allStone = tagged(s, tags::rollerStone());
     }
-    if (!allStone.empty()) {
-        for (const auto& stone : allStone) engine::Physics2D::IgnoreCollision(colliderOf(stone.get()), own);
-    }
+    for (const auto& stone : allStone) engine::Physics2D::IgnoreCollision(colliderOf(stone.get()), own);
     for (const auto& bottle : allbottles) engine::Physics2D::IgnoreCollision(colliderOf(bottle.get()), own);
     engine::Collider2D* ball = colliderOf(s.findWithTag(tags::ball()));
     for (const auto& shard : allBreake) {
