@@ -9,8 +9,9 @@
 // after painting: 69 MiB as glibc has it, 50 with one arena, at the same painting time.
 // (A fixed mmap threshold of 128 KiB as well brought 44 MiB but cost a fresh mapping,
 // page faults and zeroing for every canvas: +60 ms of a first start on a busy machine;
-// malloc_trim afterwards bought nothing.) Elsewhere (the browser's allocator, no
-// threads) this does nothing.
+// malloc_trim then bought nothing, as the painted pixels were still held; once they are
+// let go, releaseFreeHeap below gives their pages back.) Elsewhere (the browser's
+// allocator, no threads) this does nothing.
 namespace engine {
 
 // Call once, first thing, before any thread starts.
