@@ -64,7 +64,8 @@ public:
             {"frames", &LineParser::frames}, {"wait", &LineParser::wait},
             {"down", &LineParser::down},     {"move", &LineParser::move},
             {"up", &LineParser::up},         {"touch", &LineParser::touch},
-            {"shot", &LineParser::shot},     {"tap", &LineParser::tap},
+            {"shot", &LineParser::shot},     {"aim", &LineParser::aim},
+            {"tap", &LineParser::tap},
             {"online", &LineParser::online}, {"screenshot", &LineParser::screenshot},
             {"back", &LineParser::back},             {"background", &LineParser::background},
             {"foreground", &LineParser::foreground},
@@ -105,6 +106,7 @@ private:
     std::string down() { return point(ScriptOp::Down, 0, "down X Y (numbers)"); }
     std::string move() { return point(ScriptOp::Move, 0, "move X Y (numbers)"); }
     std::string shot() { return point(ScriptOp::Shot, 0, "shot DX DY (world units)"); }
+    std::string aim() { return point(ScriptOp::Aim, 0, "aim DX DY (world units)"); }
     std::string touch() {
         static const std::map<std::string_view, ScriptOp> phases = {
             {"down", ScriptOp::TouchDown}, {"move", ScriptOp::TouchMove}, {"up", ScriptOp::TouchUp}};

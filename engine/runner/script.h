@@ -10,6 +10,8 @@
 //   touch down|move|up X Y   the first touch
 //   shot DX DY           press on the ball ("Skull"), drag it by (DX, DY) world units,
 //                        release
+//   aim DX DY            the same press and drag, held: no release (an `up` lets go), so
+//                        a screenshot can show the aim
 //   tap NAME             press and release on the centre of the shown button on the
 //                        object NAME (the rest of the line, so names may have spaces)
 //   online 0|1           network reachability off / on
@@ -32,7 +34,7 @@
 namespace engine {
 
 enum class ScriptOp {
-    Frames, Wait, Down, Move, Up, TouchDown, TouchMove, TouchUp, Shot, Tap, Online, Screenshot,
+    Frames, Wait, Down, Move, Up, TouchDown, TouchMove, TouchUp, Shot, Aim, Tap, Online, Screenshot,
     Back, Background, Foreground, Quit
 };
 
@@ -40,7 +42,7 @@ struct ScriptCommand {
     ScriptOp op = ScriptOp::Frames;
     int line = 0;          // 1-based line in the file
     int frames = 0;        // Frames, Wait
-    Vec2 point{};          // Down, Move, Touch*: canvas pixels; Shot: the drag in world units
+    Vec2 point{};          // Down, Move, Touch*: canvas pixels; Shot, Aim: the drag in world units
     bool online = true;    // Online
     std::string text;      // Tap: the object's name; Screenshot: the file
 };

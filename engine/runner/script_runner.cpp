@@ -49,7 +49,8 @@ bool ScriptRunner::start(const ScriptCommand& c) {
         case ScriptOp::TouchDown: feeds_.push_back({true, PointerAction::Down, c.point}); return true;
         case ScriptOp::TouchMove: feeds_.push_back({true, PointerAction::Move, c.point}); return true;
         case ScriptOp::TouchUp: feeds_.push_back({true, PointerAction::Up, c.point}); return true;
-        case ScriptOp::Shot: return startShot(c);
+        case ScriptOp::Shot: return startShot(c, true);
+        case ScriptOp::Aim: return startShot(c, false);
         case ScriptOp::Tap: return startTap(c);
         case ScriptOp::Online: host_.setOnline(c.online); return true;
         case ScriptOp::Screenshot: {
@@ -71,19 +72,20 @@ bool ScriptRunner::start(const ScriptCommand& c) {
 
 // The drag is converted to the screen once, at the press: the camera stays put while the
 // ball is in the slingshot.
-bool ScriptRunner::startShot(const ScriptCommand& c) {
+bool ScriptRunner::startShot(const ScriptCommand& c, bool release) {
     std::optional<Vec2> ball = host_.objectPosition(kBallName);
-    if (!ball) return fail(std::string("shot: no active object named ") + kBallName);
+    const std::string what = release ? "shot" : "aim";
+    if (!ball) return fail(what + ": no active object named " + kBallName);
     std::vector<Vec2> points;
     for (int k = 0; k <= kShotDragFrames; ++k) {
         Vec2 world = *ball + c.point * (float(k) / float(kShotDragFrames));
         ScreenPoint p = host_.worldToScreen(world);
-        if (!p.at) return fail("shot: " + p.error);
+        if (!p.at) return fail(what + ": " + p.error);
         points.push_back(*p.at);
     }
     feeds_.push_back({false, PointerAction::Down, points.front()});
     for (int k = 1; k <= kShotDragFrames; ++k) feeds_.push_back({false, PointerAction::Move, points[k]});
-    feeds_.push_back({false, PointerAction::Up, points.back()});
+    if (release) feeds_.push_back({false, PointerAction::Up, points.back()});
     return true;
 }
 

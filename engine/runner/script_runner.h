@@ -6,7 +6,7 @@
 //   frames N: N        wait S: S x 60, rounded     down / move / up / touch / back: 1
 //   tap: 2 (press, release on the button's centre)
 //   shot: 8 (press on the ball, kShotDragFrames even steps of the drag, release where
-//   the drag ends)
+//   the drag ends)     aim: 7 (the same without the release)
 // So "down 10 10 / up" presses in one frame and releases in the next.
 #include <deque>
 #include <string>
@@ -45,7 +45,7 @@ private:
     };
     // Starts a command; false when it failed.
     bool start(const ScriptCommand& c);
-    bool startShot(const ScriptCommand& c);
+    bool startShot(const ScriptCommand& c, bool release);
     bool startTap(const ScriptCommand& c);
     bool fail(const std::string& text);
     void feed(const Feed& f);

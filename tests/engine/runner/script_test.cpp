@@ -28,6 +28,7 @@ std::string describe(const ScriptCommand& c) {
         case ScriptOp::TouchMove: return "touch move " + point(c.point);
         case ScriptOp::TouchUp: return "touch up " + point(c.point);
         case ScriptOp::Shot: return "shot " + point(c.point);
+        case ScriptOp::Aim: return "aim " + point(c.point);
         case ScriptOp::Tap: return "tap [" + c.text + "]";
         case ScriptOp::Online: return std::string("online ") + (c.online ? "1" : "0");
         case ScriptOp::Screenshot: return "screenshot [" + c.text + "]";
@@ -59,6 +60,7 @@ TEST(Script, EveryCommandParses) {
         {"touch move 3 4", "touch move 3,4"},
         {"touch up 5 6", "touch up 5,6"},
         {"shot -3 -1.5", "shot -3,-1.5"},
+        {"aim -1.25 0.5", "aim -1.25,0.5"},
         {"tap Levelplay", "tap [Levelplay]"},
         {"tap 12", "tap [12]"},
         {"tap  Level Play ", "tap [Level Play]"},
@@ -118,6 +120,7 @@ TEST(Script, BadLinesAreReportedWithTheirLineNumber) {
         {"touch press 1 2", "script:1: touch wants: touch down|move|up X Y"},
         {"touch up", "script:1: touch wants: touch down|move|up X Y"},
         {"shot 1", "script:1: shot wants: shot DX DY (world units)"},
+        {"aim 1 x", "script:1: aim wants: aim DX DY (world units)"},
         {"tap", "script:1: tap wants: tap NAME"},
         {"tap # no name", "script:1: tap wants: tap NAME"},
         {"online yes", "script:1: online wants: online 0|1"},
@@ -235,6 +238,9 @@ TEST(ScriptRunner, FramesEachCommandTakes) {
         {"shot: press on the ball, six even drag steps, release at the end", "shot -3 -1.5",
          "pointer down 280,288; | pointer move 244,306; | pointer move 208,324; | pointer move 172,342; | "
          "pointer move 136,360; | pointer move 100,378; | pointer move 64,396; | pointer up 64,396; | end"},
+        {"aim: the same drag, held until an up", "aim -3 -1.5\nup",
+         "pointer down 280,288; | pointer move 244,306; | pointer move 208,324; | pointer move 172,342; | "
+         "pointer move 136,360; | pointer move 100,378; | pointer move 64,396; | pointer up 64,396; | end"},
     };
     for (const Case& c : cases) {
         FakeHost host;
@@ -256,6 +262,7 @@ TEST(ScriptRunner, FailuresNameTheLine) {
          "object named OnLevelPause"},
         {"shot without a ball", "\nshot 1 1", false, true, "", "failed: script:2: shot: no active object named Skull"},
         {"shot without a camera", "shot 1 1", true, false, "", "failed: script:1: shot: no main camera"},
+        {"aim without a ball", "aim 1 1", false, true, "", "failed: script:1: aim: no active object named Skull"},
         {"screenshot that cannot be saved", "screenshot x.png", true, true, "disk full",
          "screenshot x.png; failed: script:1: screenshot x.png: disk full"},
     };
