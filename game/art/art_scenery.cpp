@@ -190,12 +190,14 @@ ArtSprite pouch() {
 ArtSprite trajectoryDot() {
     Painter p(64, 64);
     Vec2 c{32, 32};
-    // A dark rim, so the white dots read against the pale sky as well as the hills.
-    p.fill(circle(c, 29, 2), Color{0.08f, 0.12f, 0.25f, 0.75f});
-    p.fill(circle(c, 23, 2), Paint::radial(c + Vec2{-6, -6}, 30, Color::white(1), hex(0xe6f0ff)));
+    // A dark rim around a light fill, so a dot reads on every backdrop: the rim against
+    // snow, sand and pale skies, the fill against night, rock and lava. The rim is a third
+    // of the radius, so even the last, smallest dot of the path keeps 1.5 px of it.
+    p.fill(circle(c, 30, 2), hex(0x10182e));
+    p.fill(circle(c, 20, 2), Paint::radial(c + Vec2{-5, -5}, 22, Color::white(1), hex(0xdce8ff)));
     ArtSprite s = worldSprite("level/trajectory_dot", p);
-    // The level draws the dots at scale 0.13 down to 0.03 along the path (GameController);
-    // at scale 1 a dot is 2 m, so a dot of the path is about 0.26 m across.
+    // The level draws the dots at scale 0.13 down to 0.065 along the path (GameController);
+    // at scale 1 a dot is 2 m, so a dot of the path is 0.26 to 0.13 m across.
     s.size = {2, 2};
     return s;
 }

@@ -41,6 +41,21 @@ void glowDots(Painter& p, Rect area, int count, uint32_t seed, Color c, float ra
     }
 }
 
+// Fireflies in flight: a bright head with a short fading streak behind it, so none of
+// them passes for a round dot of the aim.
+void fireflies(Painter& p, Rect area, int count, uint32_t seed, Color c, float radius) {
+    for (int i = 0; i < count; ++i) {
+        const auto u = static_cast<uint32_t>(i);
+        const Vec2 at{area.x + area.w * hash01(u * 3, seed), area.y + area.h * hash01(u * 3 + 1, seed)};
+        const float heading = kTau * hash01(u * 3 + 2, seed);
+        const Vec2 back{-std::cos(heading) * radius * 4, -std::sin(heading) * radius * 2.5f};
+        p.fill(circle(at, radius * 3, radius * 3), withAlpha(c, 0.2f), 1, engine::Blend::Add);
+        p.fill(capsule(at, at + back, radius * 0.55f), withAlpha(c, 0.45f));
+        p.fill(capsule(at + back * 0.5f, at + back, radius * 0.35f), withAlpha(c, 0.25f));
+        p.fill(circle(at, radius), c);
+    }
+}
+
 // --- World 5: forest at dusk.
 
 ArtSprite forestBackdrop() {
@@ -61,7 +76,7 @@ ArtSprite forestBackdrop() {
     }
     p.fill(polygon(treeLine(312, 46, 34, 8)),
            Paint::linear({0, 260}, {0, 360}, hex(0x4f3a66), hex(0x3f2f58)));
-    glowDots(p, {0, 230, float(kSkyW), 110}, 22, 9, hex(0xfff08a, 0.9f), 1.4f);
+    fireflies(p, {0, 230, float(kSkyW), 110}, 22, 9, hex(0xfff08a, 0.9f), 1.4f);
     return backdropSprite(5, p);
 }
 

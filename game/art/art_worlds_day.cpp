@@ -383,6 +383,23 @@ ArtSprite desertAgave() {
 
 // --- World 4: snow.
 
+// Snow crystals: three thin strokes crossing at 60 degrees, each turned at random.
+void snowCrystals(Painter& p, Rect area, int count, uint32_t seed, Color c, float maxArm) {
+    for (int i = 0; i < count; ++i) {
+        const auto u = static_cast<uint32_t>(i);
+        const Vec2 at{area.x + area.w * hash01(u * 4, seed), area.y + area.h * hash01(u * 4 + 1, seed)};
+        const float k = hash01(u * 4 + 2, seed);
+        const float arm = maxArm * (0.5f + 0.5f * k);
+        const float turn = kTau * hash01(u * 4 + 3, seed);
+        const Color tone = withAlpha(c, c.a * (0.45f + 0.55f * k));
+        for (int a = 0; a < 3; ++a) {
+            const float angle = turn + kTau * static_cast<float>(a) / 6;
+            const Vec2 d{std::cos(angle) * arm, std::sin(angle) * arm};
+            p.fill(capsule(at - d, at + d, 0.3f, 0.6f), tone);
+        }
+    }
+}
+
 // A pine, s = 1 is 100 px tall, snow on the upper side of each tier.
 void pine(Painter& p, Vec2 foot, float s, Color light, Color dark, Color snow) {
     p.fill(roundRect({foot.x - 4 * s, foot.y - 16 * s, 8 * s, 16 * s}, 1), hex(0x5a3a2a));
@@ -434,8 +451,9 @@ ArtSprite snowBackdrop() {
     Mask near = polygon(ridge(kSkyW, kSkyH, 308, drift));
     p.fill(near.shifted(0, -2), hex(0x5a7aa8, 0.2f));
     p.fill(near, Paint::linear({0, 298}, {0, 360}, hex(0xffffff), hex(0xd6e4f4)));
-    // Falling snow, faint enough that nothing of the level hides in it.
-    starField(p, {0, 0, float(kSkyW), 300}, 90, 61, Color::white(0.7f), 1.6f, false);
+    // Falling snow, faint enough that nothing of the level hides in it, and drawn as
+    // six-armed crystals rather than discs, so no flake passes for a dot of the aim.
+    snowCrystals(p, {0, 0, float(kSkyW), 300}, 90, 61, Color::white(0.7f), 2.2f);
     return backdropSprite(4, p);
 }
 

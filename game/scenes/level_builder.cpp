@@ -17,6 +17,7 @@
 #include "game/sling/game_controller.h"
 #include "game/sling/map.h"
 #include "game/scenes/level_scenery.h"
+#include "game/sling/last_shot_path.h"
 #include "game/sling/skull.h"
 
 namespace game {
@@ -37,13 +38,15 @@ constexpr int kOrderTouchArea = -2;
 constexpr int kOrderScenery = 0;
 constexpr int kOrderProps = 1;
 constexpr int kOrderSlingBack = 1;
-constexpr int kOrderDots = 2;
+constexpr int kOrderLastPath = 2;
 constexpr int kOrderBall = 3;
 constexpr int kOrderSlingFront = 4;
+// Over the ball, the fork and the front band (5): while the player aims, nothing of
+// the sling hides the first dots of the path.
+constexpr int kOrderAimDots = 6;
 
 // The dots of the path: 0.26 m across (the dot art is 2 m at scale 1), large enough to
-// read at a glance. The controller draws dots 2 to 5 at 0.13 .. 0.06, so at this scale
-// they taper from the others' size instead of vanishing.
+// read at a glance; the controller tapers the line from there to half of it.
 constexpr float kDotScale = 0.13f;
 constexpr float kBandWidth = 0.11f;
 // Rolling on flat ground never stops in Box2D without some drag on the spin.
@@ -181,9 +184,21 @@ engine::LineRenderer* band(Scene& s, const std::string& name, Vec2 tie) {
     return line;
 }
 
+// The last shot's path: the aim's dot, smaller and faint, so it reads as a trace of what
+// happened rather than as the aim itself (0.16 m, 11.5 px across).
+constexpr float kLastPathDotScale = 0.08f;
+constexpr float kLastPathDotAlpha = 0.45f;
+
+engine::ObjectTemplate lastPathDotTemplate() {
+    return {"lastShotDot", [](GameObject& dot) {
+                paint(dot, "level/trajectory_dot", kOrderLastPath)->setColor(engine::Color::white(kLastPathDotAlpha));
+                dot.transform().setLocalScale({kLastPathDotScale, kLastPathDotScale, 0});
+            }};
+}
+
 engine::ObjectTemplate dotTemplate() {
     return {"trajectoryPoint", [](GameObject& dot) {
-                paint(dot, "level/trajectory_dot", kOrderDots);
+                paint(dot, "level/trajectory_dot", kOrderAimDots);
                 dot.transform().setLocalScale({kDotScale, kDotScale, 0});
             }};
 }
@@ -252,6 +267,7 @@ void buildSling(Scene& s, const LevelDef& level) {
     skull->magMultiplier = level.launch.magMultiplier;
     skull->catapultLineFront = frontBand;
     skull->catapultLineBack = backBand;
+    ball->addComponent<LastShotPath>()->dotTemplate = lastPathDotTemplate();
 }
 
 // --- the level's objects -------------------------------------------------------

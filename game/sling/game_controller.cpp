@@ -36,22 +36,17 @@ void GameController::start() {
         trajectoryPoints.insert(trajectoryPoints.begin() + i, sprite);
     }
 
-    // 4. The dots shrink along the path: children 2 to 5 step down to 0.06, and from
-    // there the rest of the line keeps shrinking evenly to half of that at its last dot,
-    // so no dot is ever larger than the one before it (the later ones used to jump back
-    // to the template's size). A parent with fewer than six children simply has fewer
-    // dots to shrink.
-    if (dotsParent) {
-        constexpr float kScales[] = {0.13f, 0.11f, 0.08f, 0.06f};
-        for (int k = 0; k < 4; ++k)
-            if (engine::GameObject* child = dotsParent->child(2 + k))
-                child->transform().setLocalScale({kScales[k], kScales[k], 0});
+    // 4. The dots taper evenly along the path, from the template's size at the ball to
+    // kLastDotScale at the far end. The line used to drop to specks after the fourth dot
+    // (0.13 down to 0.03 of the art's 2 m: 4 px across on a 720 px screen); now no dot is
+    // drawn under 9 px, and none is larger than the one before it.
+    if (dotsParent && dotsParent->childCount() > 1) {
         const int last = dotsParent->childCount() - 1;
-        for (int j = 6; j <= last; ++j) {
-            engine::Transform& dot = dotsParent->child(j)->transform();
-            const float taper = kScales[3] * (1 - 0.5f * static_cast<float>(j - 5) / static_cast<float>(last - 5));
-            const float scale = std::min(dot.localScale().x, taper);
-            dot.setLocalScale({scale, scale, 0});
+        const float first = dotsParent->child(0)->transform().localScale().x;
+        const float end = std::min(first, kLastDotScale);
+        for (int j = 1; j <= last; ++j) {
+            const float scale = first + (end - first) * static_cast<float>(j) / static_cast<float>(last);
+            dotsParent->child(j)->transform().setLocalScale({scale, scale, 0});
         }
     }
 

@@ -27,6 +27,10 @@ class GameController : public Singleton<GameController>, public BottleCounter {
 public:
     GameController();
 
+    // The scale of the last dot of the path: 0.13 m of the dot art's 2 m, 9.4 px across
+    // at 72 px a metre (1280 x 720, 10 m tall), the smallest that still reads as a dot.
+    static constexpr float kLastDotScale = 0.065f;
+
     // Fields in the game's order; those a level sets are filled by the level builder.
     engine::Handle<UIManager> uiManager;
     std::vector<engine::SpriteRenderer*> trajectoryPoints;  // index 0 first along the path

@@ -29,17 +29,15 @@ TEST_F(GameControllerTest, StartUpMakesHiddenDotsUnderTheParentAndSetsThePullRad
     }
     struct Case {
         int child;
-        Vec3 scale;
+        float scale;
     };
-    // Dots 2 to 5 shrink towards the sixth's 0.06; from there the line keeps shrinking
-    // evenly to half of that at the last dot, never back to the template's size.
-    const Case cases[] = {{0, {0.2f, 0.2f, 0}},   {1, {0.2f, 0.2f, 0}},   {2, {0.13f, 0.13f, 0}},
-                          {3, {0.11f, 0.11f, 0}}, {4, {0.08f, 0.08f, 0}}, {5, {0.06f, 0.06f, 0}},
-                          {17, {0.045f, 0.045f, 0}}, {29, {0.03f, 0.03f, 0}}};
+    // An even taper from the template's 0.2 at the ball to 0.065 at the last dot.
+    const Case cases[] = {{0, 0.2f}, {1, 0.2f - 0.135f / 29}, {5, 0.2f - 5 * 0.135f / 29},
+                          {17, 0.2f - 17 * 0.135f / 29}, {29, 0.065f}};
     for (const Case& c : cases) {
         const Vec3 got = parent->child(c.child)->transform().localScale();
-        EXPECT_NEAR(got.x, c.scale.x, 1e-6f) << "child " << c.child;
-        EXPECT_NEAR(got.y, c.scale.y, 1e-6f) << "child " << c.child;
+        EXPECT_NEAR(got.x, c.scale, 1e-6f) << "child " << c.child;
+        EXPECT_NEAR(got.y, c.scale, 1e-6f) << "child " << c.child;
     }
     for (int i = 1; i < 30; ++i)
         EXPECT_LE(parent->child(i)->transform().localScale().x, parent->child(i - 1)->transform().localScale().x)
