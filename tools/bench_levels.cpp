@@ -3,7 +3,8 @@
 // game starts and how much memory it holds against a bare SDL2 program.
 //
 // 1. Start-up and memory, in fresh processes, against bench_bare_sdl (tools/bare_sdl.cpp,
-//    built beside this tool, the same drivers and hints): wall time from start to exit
+//    built beside this tool: a plain SDL2 program with a window that presents what it
+//    draws, no sound device, no canvas; the same drivers and hints): wall time from start to exit
 //    after the first frame (`--frames 1`), medians of `--starts` runs; peak RSS while
 //    playing the first chosen level's solution. Headless (offscreen video, dummy sound)
 //    and windowed: under the DISPLAY given, else a private Xvfb started for the run
@@ -11,6 +12,11 @@
 //    counts a spawned child's peak RSS from the spawning process's. The game keeps its
 //    painted art in a cache folder of the bench's own (--cache-dir), filled before the
 //    timed starts; "first start" runs each start with an empty one (a fresh install).
+// 1b. Drawn frames from outside (tools/bench_drawn.h): the game binary's window on SDL's
+//    offscreen driver plays the drawn levels (`--draw-levels`) with tools/frame_probe.cpp
+//    preloaded: main-thread CPU, draw calls, pixels filled, target switches and heap
+//    calls by library a frame, set against a plain SDL2 + Box2D loop drawing as many
+//    sprites. `--velmora` may name another build's binary: the same measure, side by side.
 // 2. Checker trials: from each level's start (before its first shot) `--trials`
 //    children are forked, as the level checker forks its trial shots; each plays the
 //    first shot until the ball is back. CPU of the children (user + system, from
@@ -33,7 +39,9 @@
 //    objects' own storage (made while engine::OwnStorage says so: the objects, their
 //    names, their components and the lists those keep of their own) and everything
 //    else ("not own": lists of the scene or of older objects growing, temporaries),
-//    which should be nothing. A level's first frame, in which its start hooks build the
+//    which should be nothing. Every heap call of the process (malloc too, SDL's, FreeType's,
+//    Box2D's) is counted as well by the library that made it (tools/heap_census.h), per
+//    kind of frame. A level's first frame, in which its start hooks build the
 //    objects of play (aim dots, the ball), is counted apart, not as a break. The first
 //    level played pays for whatever the process does once (the first break); the
 //    worst frame shows it. The levels run in order, `--runs` times; frame figures are
@@ -46,7 +54,8 @@
 //    fresh data folder, as the game saves them; the frame of the clear and those after.
 //
 //   bench_levels [--levels A-B,C,...] [--runs N] [--rest N] [--draw-levels A-B,...]
-//                [--trials N] [--starts N] [--no-startup] [--velmora PATH] [--bare PATH]
+//                [--trials N] [--starts N] [--no-startup] [--no-drawn] [--velmora PATH] [--bare PATH]
+//                [--plain PATH] [--probe PATH]
 //
 // The machine may be shared: read the ratios, which compare costs measured in the
 // same run, rather than the times.
@@ -81,7 +90,9 @@
 #include "game/scenes/game_content.h"
 #include "game/scenes/level_file.h"
 #include "tests/game/sling/allocation_counter.h"
+#include "tools/bench_drawn.h"
 #include "tools/child_process.h"
+#include "tools/heap_census.h"
 #include "tools/level_session.h"
 
 namespace tools {
@@ -99,7 +110,8 @@ struct Options {
     int trials = 2;
     int starts = 5;
     bool startup = true;
-    fs::path velmora, bare;
+    bool drawnOutside = true;
+    fs::path velmora, bare, plain, probe;
 };
 
 bool inRanges(const std::vector<std::pair<int, int>>& ranges, int n) {
@@ -140,13 +152,17 @@ std::optional<Options> parseOptions(int argc, char** argv) {
         else if (a == "--trials") ok = number(i, o.trials, 0);
         else if (a == "--starts") ok = number(i, o.starts, 1);
         else if (a == "--no-startup") o.startup = false;
+        else if (a == "--no-drawn") o.drawnOutside = false;
+        else if (a == "--plain" && i + 1 < argc) o.plain = argv[++i];
+        else if (a == "--probe" && i + 1 < argc) o.probe = argv[++i];
         else if (a == "--velmora" && i + 1 < argc) o.velmora = argv[++i];
         else if (a == "--bare" && i + 1 < argc) o.bare = argv[++i];
         else ok = false;
         if (!ok) {
             std::fprintf(stderr,
                          "usage: bench_levels [--levels A-B,C,...] [--runs N] [--rest N] [--draw-levels A-B,...]\n"
-                         "                    [--trials N] [--starts N] [--no-startup] [--velmora PATH] [--bare PATH]\n");
+                         "                    [--trials N] [--starts N] [--no-startup] [--no-drawn] [--velmora PATH]\n"
+                         "                    [--bare PATH] [--plain PATH] [--probe PATH]\n");
             return std::nullopt;
         }
     }
@@ -189,6 +205,12 @@ std::optional<std::string> readSolution(int level) {
 
 enum class FrameKind { Rest, Flight, Break, First };
 
+// Every heap call of the process by library, per kind of frame, over the frames recorded.
+struct HeapByKind {
+    uint64_t calls[4][tools::heap_census::kLibraries] = {};
+    long frames[4] = {};
+};
+
 struct FrameSample {
     double seconds = 0;
     double cpuSeconds = 0;   // this thread's CPU time in the frame
@@ -214,8 +236,8 @@ double threadCpuSeconds() {
 // clock (a system call) is read outside the wall-clock reads.
 class FrameRecorder : public FrameObserver {
 public:
-    explicit FrameRecorder(LevelSession& session)
-        : session_(session), world_(session.engine().subsystem<engine::PhysicsWorld>()) {
+    FrameRecorder(LevelSession& session, HeapByKind* heap)
+        : session_(session), world_(session.engine().subsystem<engine::PhysicsWorld>()), heap_(heap) {
         samples.reserve(1 << 16);
     }
     ~FrameRecorder() override {
@@ -229,6 +251,10 @@ public:
         if (world_) world_->measureStepTime(timeStep_ ? &stepSeconds_ : nullptr);
         stepBefore_ = stepSeconds_;
         stepsBefore_ = world_ ? world_->steps() : 0;
+        if (heap_) {
+            heap_census::refreshLibraries();
+            heap_census::counts(heapBefore_);
+        }
         allocationsBefore_ = counter_.count();
         ownBefore_ = counter_.ownCount();
         cpuStart_ = threadCpuSeconds();
@@ -239,6 +265,8 @@ public:
         const double cpuEnd = threadCpuSeconds();
         const size_t allocations = counter_.count() - allocationsBefore_;
         const size_t own = counter_.ownCount() - ownBefore_;
+        uint64_t heapAfter[heap_census::kLibraries];
+        if (heap_) heap_census::counts(heapAfter);
         FrameSample s;
         s.seconds = std::chrono::duration<double>(end - start_).count();
         s.cpuSeconds = cpuEnd - cpuStart_;
@@ -251,6 +279,11 @@ public:
         else if (session_.engine().scene().objectsMade() > objectsMade_) s.kind = FrameKind::Break;
         else if (flying_ || session_.ballOut()) s.kind = FrameKind::Flight;
         if (!clearSeen_ && session_.phase() == LevelPhase::Cleared) s.clear = clearSeen_ = true;
+        if (heap_) {
+            const int k = int(s.kind);
+            ++heap_->frames[k];
+            for (int i = 0; i < heap_census::kLibraries; ++i) heap_->calls[k][i] += heapAfter[i] - heapBefore_[i];
+        }
         samples.push_back(s);
     }
 
@@ -259,6 +292,8 @@ public:
 private:
     LevelSession& session_;
     engine::PhysicsWorld* world_;
+    HeapByKind* heap_;
+    uint64_t heapBefore_[heap_census::kLibraries] = {};
     testing_alloc::AllocationCounter counter_;
     double stepSeconds_ = 0, stepBefore_ = 0, cpuStart_ = 0;
     uint64_t stepsBefore_ = 0;
@@ -309,9 +344,10 @@ struct LevelFigures {
 
 // One play of the level's solution plus rest frames; nullopt with the reason on failure.
 std::optional<std::vector<FrameSample>> playLevel(int level, const std::string& script, int rest,
-                                                  const SessionOptions& options, bool& cleared, std::string& error) {
+                                                  const SessionOptions& options, bool& cleared, std::string& error,
+                                                  HeapByKind* heap = nullptr) {
     LevelSession session(level, options);
-    FrameRecorder recorder(session);
+    FrameRecorder recorder(session, heap);
     session.observeFrames(&recorder);
     if (!session.run(script, error)) return std::nullopt;
     cleared = session.phase() == LevelPhase::Cleared;
@@ -367,6 +403,26 @@ void printRow(const std::string& name, const LevelFigures& f) {
     std::printf("%-7s %6ld %9.1f %9.1f %9.1f %9.1f %7.2f %11s %11s %11s %11s\n", name.c_str(), f.frames, f.medianUs,
                 f.p99Us, f.worstUs, f.stepUs, f.ratio, f.rest.text().c_str(), f.flight.text().c_str(),
                 f.breaks.text().c_str(), f.breaks.otherText().c_str());
+}
+
+// Below a table: every heap call a frame by kind of frame, the libraries that make most.
+void printHeap(const HeapByKind& h) {
+    const char* names[] = {"at rest", "in flight", "a break", "first"};
+    std::printf("(heap calls of every library (malloc too), mean a frame:\n");
+    for (int k = 0; k < 4; ++k) {
+        if (h.frames[k] == 0) continue;
+        std::vector<std::pair<uint64_t, int>> byCount;
+        uint64_t all = 0;
+        for (int i = 0; i < heap_census::kLibraries; ++i)
+            if (h.calls[k][i] > 0) byCount.emplace_back(h.calls[k][i], i), all += h.calls[k][i];
+        std::sort(byCount.rbegin(), byCount.rend());
+        std::printf("  %-9s %7.2f", names[k], double(all) / double(h.frames[k]));
+        for (size_t i = 0; i < byCount.size() && i < 5; ++i)
+            std::printf("%s %s %.2f", i ? "," : ":", heap_census::libraryName(byCount[i].second),
+                        double(byCount[i].first) / double(h.frames[k]));
+        std::printf("\n");
+    }
+    std::printf(" \"(program)\": the game's own code, its operator new included)\n");
 }
 
 // Below a table: the levels' first frames, apart from the breaks.
@@ -559,7 +615,7 @@ void startupAndMemory(const Options& o, int rssLevel) {
     }
     const std::string scene = std::to_string(rssLevel + 1);
     std::printf("start-up to the first frame and exit (median of %d), peak RSS (largest)\n", o.starts);
-    std::printf("%-28s %12s %12s %7s %13s %13s %7s\n", "", "game", "bare SDL2", "ratio", "game RSS", "bare RSS",
+    std::printf("%-28s %12s %12s %7s %13s %13s %7s\n", "", "game", "plain SDL2", "ratio", "game RSS", "plain RSS",
                 "ratio");
 
     // The window keeps running after its script: the solution is played and then quits.
@@ -661,6 +717,8 @@ int run(int argc, char** argv) {
     Options o = *parsed;
     if (o.velmora.empty()) o.velmora = besideThisTool(argv[0], "../app/velmora");
     if (o.bare.empty()) o.bare = besideThisTool(argv[0], "bench_bare_sdl");
+    if (o.plain.empty()) o.plain = besideThisTool(argv[0], "bench_plain_loop");
+    if (o.probe.empty()) o.probe = besideThisTool(argv[0], "libframe_probe.so");
     engine::LogBook::setEcho(false);
     testing_alloc::AllocationCounter::setOwnStorageQuery(&engine::OwnStorage::active);
 
@@ -691,6 +749,22 @@ int run(int argc, char** argv) {
         startupAndMemory(o, levels.front().first);
         std::printf("\n");
     }
+    // Drawn frames of the game binary, from outside.
+    if (!o.drawLevelsGiven)
+        for (const auto& [n, script] : levels)
+            if ((n - 1) % 10 == 0) o.drawLevels.emplace_back(n, n);
+    o.drawLevelsGiven = true;
+    if (o.drawnOutside) {
+        DrawnSetup d;
+        d.velmora = fs::absolute(o.velmora);
+        d.plainLoop = fs::absolute(o.plain);
+        d.probe = fs::absolute(o.probe);
+        d.rest = o.rest;
+        for (const auto& l : levels)
+            if (inRanges(o.drawLevels, l.first)) d.levels.push_back(l);
+        drawnFrames(d);
+        std::printf("\n");
+    }
     // Checker trials next, while this process has painted only what a checker's has.
     if (o.trials > 0) {
         TrialFigures t;
@@ -710,10 +784,12 @@ int run(int argc, char** argv) {
     std::printf("frames, headless: each level's solution and %d frames at rest, %d run(s)\n", o.rest, o.runs);
     printHeader();
     std::vector<std::vector<std::vector<FrameSample>>> samples(levels.size());
+    HeapByKind heapHeadless;
     for (int r = 0; r < o.runs; ++r)
         for (size_t i = 0; i < levels.size(); ++i) {
             bool cleared = false;
-            auto played = playLevel(levels[i].first, levels[i].second, o.rest, {}, cleared, error);
+            auto played = playLevel(levels[i].first, levels[i].second, o.rest, {}, cleared, error,
+                                    r + 1 == o.runs ? &heapHeadless : nullptr);
             if (!played) {
                 std::fprintf(stderr, "bench_levels: level %d: %s\n", levels[i].first, error.c_str());
                 return 1;
@@ -730,6 +806,7 @@ int run(int argc, char** argv) {
     const LevelFigures all = summaryRow(figures, worstLevel);
     printRow("all", all);
     printFirstFrames(all);
+    printHeap(heapHeadless);
     const char* kinds[] = {"at rest", "in flight", "a break", "the level's first"};
     std::printf("(all: medians over the levels; p99 and worst: the largest; worst frame in level %d, run %ld,\n"
                 " frame %ld, %s: %.1f us wall of which %.1f us on this thread's CPU: the rest is time the thread\n"
@@ -741,12 +818,13 @@ int run(int argc, char** argv) {
         for (const auto& [n, script] : levels)
             if ((n - 1) % 10 == 0) o.drawLevels.emplace_back(n, n);
     std::vector<LevelFigures> drawn;
+    HeapByKind heapDrawn;
     for (const auto& [n, script] : levels) {
         if (!inRanges(o.drawLevels, n)) continue;
         bool cleared = false;
         SessionOptions drawing;
         drawing.draw = true;
-        auto played = playLevel(n, script, o.rest, drawing, cleared, error);
+        auto played = playLevel(n, script, o.rest, drawing, cleared, error, &heapDrawn);
         if (!played) {
             std::fprintf(stderr, "bench_levels: level %d drawn: %s\n", n, error.c_str());
             return 1;
@@ -762,6 +840,7 @@ int run(int argc, char** argv) {
         const LevelFigures allDrawn = summaryRow(drawn, worstLevel);
         printRow("all", allDrawn);
         printFirstFrames(allDrawn);
+        printHeap(heapDrawn);
     }
 
     levelClears(levels);
