@@ -32,10 +32,14 @@ void drawBackground(Draw2D& d, const Camera* cam) {
         d.clear(kNoCameraColor);
         return;
     }
+    // An opaque gradient covers the whole canvas: clearing under it would fill a screen
+    // of pixels for nothing.
+    if (cam->backgroundTop() != cam->backgroundBottom()) {
+        if (cam->backgroundTop().a < 1 || cam->backgroundBottom().a < 1) d.clear(cam->backgroundTop());
+        d.gradientRect({0, 0, kCanvasWidth, kCanvasHeight}, cam->backgroundTop(), cam->backgroundBottom());
+        return;
+    }
     d.clear(cam->backgroundTop());
-    if (cam->backgroundTop() != cam->backgroundBottom())
-        d.gradientRect({0, 0, kCanvasWidth, kCanvasHeight}, cam->backgroundTop(),
-                       cam->backgroundBottom());
 }
 
 // The enabled screen layers, by layer order, then creation order (insertion sort: a
@@ -75,7 +79,6 @@ bool Renderer::open(const RendererOptions& o) {
     }
     if (!(headless_ ? openHeadless() : openWindow(o))) return false;
 
-    if (!makeCanvas(1)) return false;
     layers_.reserve(kLayerRoom);
     textures_ = std::make_unique<TextureCache>(renderer_);
     text_ = std::make_unique<TextCache>(renderer_, o.fontPath);
@@ -136,40 +139,21 @@ bool Renderer::openWindow(const RendererOptions& o) {
     return true;
 }
 
-bool Renderer::makeCanvas(float scale) {
-    int w = static_cast<int>(std::lround(kCanvasWidth * scale)),
-        h = static_cast<int>(std::lround(kCanvasHeight * scale));
-    SDL_Texture* t =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!t) {
-        LogError("renderer: no " + std::to_string(w) + "x" + std::to_string(h) +
-                 " render target: " + SDL_GetError());
-        return false;
-    }
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-    if (canvas_) SDL_DestroyTexture(canvas_);
-    canvas_ = t;
-    canvasScale_ = scale;
-    return true;
-}
-
 void Renderer::fitCanvasToWindow() {
     if (headless_ || !window_) return;
     int ow = 0, oh = 0;
-    SDL_SetRenderTarget(renderer_, nullptr);
     if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0 || ow <= 0 || oh <= 0) return;
-    float fit =
+    const float fit =
         std::min(static_cast<float>(ow) / kCanvasWidth, static_cast<float>(oh) / kCanvasHeight);
-    float scale = std::clamp(std::round(fit * 4) / 4, 1.f, 3.f);
-    // A failed resize keeps the old canvas; the frame is drawn all the same.
-    if (scale != canvasScale_) makeCanvas(scale);
+    canvasScale_ = std::clamp(std::round(fit * 4) / 4, 1.f, 3.f);
+    // Black bars where the window's shape is not the canvas's.
+    letterboxed_ = std::abs(fit * kCanvasWidth - static_cast<float>(ow)) >= 1 ||
+                   std::abs(fit * kCanvasHeight - static_cast<float>(oh)) >= 1;
 }
 
 Renderer::~Renderer() {
     text_.reset();
     textures_.reset();
-    if (canvas_) SDL_DestroyTexture(canvas_);
     if (shot_) SDL_DestroyTexture(shot_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -179,17 +163,23 @@ Renderer::~Renderer() {
 
 void Renderer::render(Engine& engine) {
     fitCanvasToWindow();
+    if (!headless_ && letterboxed_) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     drawFrame(engine.scene());
     present();
 }
 
 void Renderer::sceneSwitching(Engine& engine) { render(engine); }
 
-void Renderer::drawFrame(const Scene& scene) {
-    SDL_SetRenderTarget(renderer_, canvas_);
-    SDL_RenderSetScale(renderer_, canvasScale_, canvasScale_);
+void Renderer::drawFrame(const Scene& scene) { drawInto(scene, headless_ ? 1 : canvasScale_); }
+
+// Into the renderer's current target: the window (its logical size scales the canvas to
+// it), the headless window's memory, or the texture a screenshot reads.
+void Renderer::drawInto(const Scene& scene, float scale) {
     SDL_RenderSetClipRect(renderer_, nullptr);
-    Draw2D d(renderer_, *textures_, *text_, canvasScale_);
+    Draw2D d(renderer_, *textures_, *text_, scale);
     const Camera* cam = Camera::mainIn(scene);
     drawBackground(d, cam);
     if (cam)
@@ -205,40 +195,38 @@ void Renderer::drawFrame(const Scene& scene) {
 }
 
 void Renderer::present() {
-    if (headless_) return;
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    if (!headless_) SDL_RenderPresent(renderer_);
 }
 
 Image Renderer::readPixels() {
-    if (framesDrawn_ == 0)
-        if (Engine* e = Engine::currentOrNull()) drawFrame(e->scene());
     Image img;
     img.w = kCanvasWidth;
     img.h = kCanvasHeight;
     img.rgba.resize(static_cast<size_t>(img.w) * img.h * 4);
-    SDL_Texture* source = canvas_;
-    if (canvasScale_ != 1) {
-        // A canvas drawn larger for the screen is filtered down to the logical size.
-        if (!shot_) {
+    if (headless_) {
+        // The window's memory holds the last frame drawn.
+        if (framesDrawn_ == 0)
+            if (Engine* e = Engine::currentOrNull()) drawFrame(e->scene());
+    } else {
+        // A shown frame is gone once presented: the scene is drawn again into a texture
+        // of the canvas's own size, as headless draws it.
+        if (!shot_)
             shot_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                       kCanvasWidth, kCanvasHeight);
-        }
         if (!shot_) {
-            LogError(std::string("renderer: no 1280x720 target to read the canvas through: ") +
+            LogError(std::string("renderer: no 1280x720 target to draw a screenshot into: ") +
                      SDL_GetError());
             return {};
         }
+        Engine* e = Engine::currentOrNull();
+        if (!e) return {};
         SDL_SetRenderTarget(renderer_, shot_);
-        SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
-        source = shot_;
+        drawInto(e->scene(), 1);
     }
-    SDL_SetRenderTarget(renderer_, source);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(),
-                             img.w * 4) != 0) {
+    const int read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32,
+                                          img.rgba.data(), img.w * 4);
+    if (!headless_) SDL_SetRenderTarget(renderer_, nullptr);
+    if (read != 0) {
         LogError(std::string("renderer: cannot read the canvas back: ") + SDL_GetError());
         return {};
     }

@@ -2,18 +2,21 @@
 // Draws the scene with SDL2: the main camera's background, the world renderables back to
 // front, then the screen layers (UI canvases, overlays) on top.
 //
-// Every frame is drawn into a target texture holding the logical 1280 x 720 canvas, so
-// drawing code and screenshots never see the window's size:
-//  * window: resizable and high-DPI aware; the canvas is copied to it letterboxed
-//    through SDL_RenderSetLogicalSize, which also moves SDL's mouse and touch events
-//    into canvas pixels for the input subsystem. On a window much larger than the
-//    canvas the target grows by a scale (1 to 3, in quarter steps) so shapes and text
-//    are drawn at the screen's resolution instead of being blown up.
+// Every frame is drawn in the logical 1280 x 720 canvas's pixels, so drawing code and
+// screenshots never see the window's size, straight into the window: no canvas texture
+// in between, so a frame fills its pixels once and switches no render target (a switch
+// costs a framebuffer check in the browser's WebGL):
+//  * window: resizable and high-DPI aware; SDL_RenderSetLogicalSize scales the canvas
+//    to it letterboxed (black bars cleared only when there are bars) and moves SDL's
+//    mouse and touch events into canvas pixels for the input subsystem. Text is
+//    rasterised at the window's scale (1 to 3, in quarter steps) so it stays sharp.
 //  * headless: SDL's "offscreen" video driver (asked for through the hint unless the
 //    environment already names a driver) and the software renderer: the same drawing
 //    code, no display needed. Where no such driver exists, a software renderer on a
 //    plain memory surface stands in.
-// Screenshots read the canvas back with SDL_RenderReadPixels and write a PNG.
+// Screenshots read the canvas back with SDL_RenderReadPixels and write a PNG: headless
+// the last frame drawn; in the window, whose shown frame is gone, the scene drawn again
+// into a 1280 x 720 texture.
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,7 +76,8 @@ class Renderer : public Subsystem {
     bool screenshot(const std::string& path);
 
     bool headless() const { return headless_; }
-    // Device pixels of the canvas target per logical pixel; always 1 headless.
+    // Device pixels of the window per logical pixel, in quarter steps from 1 to 3 (text
+    // is rasterised at it); always 1 headless.
     float canvasScale() const { return canvasScale_; }
     int framesDrawn() const { return framesDrawn_; }
     // Window pixels to canvas pixels (the inverse of the letterboxing).
@@ -90,17 +94,17 @@ class Renderer : public Subsystem {
     bool openHeadless();
     bool openWindow(const RendererOptions& options);
     void present();
-    bool makeCanvas(float scale);
     void fitCanvasToWindow();
+    void drawInto(const Scene& scene, float scale);
 
     bool headless_ = false;
     bool videoInit_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // headless stand-in when there is no offscreen driver
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* canvas_ = nullptr;
     float canvasScale_ = 1;
-    SDL_Texture* shot_ = nullptr;  // 1280 x 720, for reading back a scaled canvas
+    bool letterboxed_ = false;
+    SDL_Texture* shot_ = nullptr;  // 1280 x 720, a window's screenshots are drawn into
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<TextCache> text_;
     int framesDrawn_ = 0;
