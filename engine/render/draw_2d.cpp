@@ -56,6 +56,8 @@ void Draw2D::sprite(const Sprite& s, Rect dst, Color tint, float angle, Vec2 cen
                           static_cast<SDL_RendererFlip>(flip));
 }
 
+bool Draw2D::opaque(const Sprite& s) { return textures_.opaque(s); }
+
 void Draw2D::sprite(const Sprite& s, Rect dst, Color tint) {
     sprite(s, dst, tint, 0, {}, false, false);
 }

@@ -92,6 +92,8 @@ class Draw2D {
     // Turned as sprite() turns; not mirrored.
     void spriteSliced(const Sprite& s, Rect dst, Color tint = Color::white(), float borderScale = 1,
                       float angle = 0, Vec2 centre = {});
+    // Every pixel of the sprite's texture is opaque (false when it has none).
+    bool opaque(const Sprite& s);
 
     // Size the text takes at the style's size (before any shrinking to fit).
     Vec2 measureText(const std::string& text, const TextStyle& style, float wrapWidth = 0);

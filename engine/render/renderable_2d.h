@@ -45,6 +45,9 @@ class Renderable2D : public Component {
     // World-space box of what it draws.
     virtual Bounds bounds() const = 0;
     virtual void draw(Draw2D& draw, const Camera& camera) const = 0;
+    // Draws opaque pixels over the whole canvas (a backdrop): what is behind it is not
+    // drawn at all. No by default.
+    virtual bool coversCanvas(Draw2D&, const Camera&) const { return false; }
 
   private:
     std::string sortingLayer_ = "Default";

@@ -181,9 +181,16 @@ void Renderer::drawInto(const Scene& scene, float scale) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     Draw2D d(renderer_, *textures_, *text_, scale);
     const Camera* cam = Camera::mainIn(scene);
-    drawBackground(d, cam);
-    if (cam)
-        for (Renderable2D* r : worldOrder_.of(scene)) r->draw(d, *cam);
+    if (cam) {
+        // Nothing behind the frontmost backdrop that covers the canvas is drawn.
+        const std::vector<Renderable2D*>& world = worldOrder_.of(scene);
+        size_t first = world.size();
+        while (first > 0 && !world[first - 1]->coversCanvas(d, *cam)) --first;
+        if (first == 0) drawBackground(d, cam);
+        for (size_t i = first == 0 ? 0 : first - 1; i < world.size(); ++i) world[i]->draw(d, *cam);
+    } else {
+        drawBackground(d, cam);
+    }
     layersInOrder(scene, layers_);
     for (ScreenLayer* layer : layers_) {
         layer->drawLayer(d);

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_2d.h"
+#include "engine/render/logical_canvas.h"
 
 namespace engine {
 
@@ -68,29 +69,45 @@ Bounds SpriteRenderer::bounds() const {
     return b;
 }
 
+// Its drawn rectangle on the canvas, and where its pivot lands inside it.
+SpriteRenderer::Placed SpriteRenderer::placed(const Sprite& s, const Camera& camera) const {
+    Placed p;
+    Vec3 scale = transform().lossyScale();
+    p.visible = scale.x != 0 && scale.y != 0;
+    bool sliced = drawMode_ == SpriteDrawMode::Sliced;
+    p.flipX = !sliced && flipX_ != (scale.x < 0);
+    p.flipY = !sliced && flipY_ != (scale.y < 0);
+    float k = camera.pixelsPerUnit();
+    Vec2 ws = unscaledSize(s);
+    float dw = ws.x * std::fabs(scale.x) * k, dh = ws.y * std::fabs(scale.y) * k;
+    p.pivot = {(p.flipX ? 1 - s.pivot.x : s.pivot.x) * dw, (p.flipY ? 1 - s.pivot.y : s.pivot.y) * dh};
+    Vec2 at = camera.worldToScreen(transform().position());
+    p.dst = {at.x - p.pivot.x, at.y - p.pivot.y, dw, dh};
+    p.borderScale = k * std::min(std::fabs(scale.x), std::fabs(scale.y)) / s.pixelsPerUnit;
+    return p;
+}
+
+bool SpriteRenderer::coversCanvas(Draw2D& draw, const Camera& camera) const {
+    if (color_.a < 1 || drawMode_ == SpriteDrawMode::Sliced || transform().rotation() != 0) return false;
+    SpritePtr s = sprite();
+    if (!s) return false;
+    const Placed p = placed(*s, camera);
+    return p.visible && p.dst.x <= 0 && p.dst.y <= 0 && p.dst.x + p.dst.w >= kCanvasWidth &&
+           p.dst.y + p.dst.h >= kCanvasHeight && draw.opaque(*s);
+}
+
 void SpriteRenderer::draw(Draw2D& draw, const Camera& camera) const {
     SpritePtr s = sprite();
     if (!s || color_.a <= 0) return;
-    Vec3 scale = transform().lossyScale();
-    if (scale.x == 0 || scale.y == 0) return;
-    bool sliced = drawMode_ == SpriteDrawMode::Sliced;
-    bool fx = !sliced && flipX_ != (scale.x < 0), fy = !sliced && flipY_ != (scale.y < 0);
-    float k = camera.pixelsPerUnit();
-    Vec2 ws = unscaledSize(*s);
-    float dw = ws.x * std::fabs(scale.x) * k, dh = ws.y * std::fabs(scale.y) * k;
-    // Where the pivot lands inside the drawn rectangle once mirrored.
-    float cx = (fx ? 1 - s->pivot.x : s->pivot.x) * dw;
-    float cy = (fy ? 1 - s->pivot.y : s->pivot.y) * dh;
-    Vec2 at = camera.worldToScreen(transform().position());
-    Rect dst{at.x - cx, at.y - cy, dw, dh};
+    const Placed p = placed(*s, camera);
+    if (!p.visible) return;
     // World angles turn counter-clockwise; the screen's y runs down, so SDL's clockwise
     // angle is the negative.
     float angle = -transform().rotation();
-    if (sliced) {
-        float borderScale = k * std::min(std::fabs(scale.x), std::fabs(scale.y)) / s->pixelsPerUnit;
-        draw.spriteSliced(*s, dst, color_, borderScale, angle, {cx, cy});
+    if (drawMode_ == SpriteDrawMode::Sliced) {
+        draw.spriteSliced(*s, p.dst, color_, p.borderScale, angle, p.pivot);
     } else {
-        draw.sprite(*s, dst, color_, angle, {cx, cy}, fx, fy);
+        draw.sprite(*s, p.dst, color_, angle, p.pivot, p.flipX, p.flipY);
     }
 }
 

@@ -48,11 +48,19 @@ class SpriteRenderer : public Renderable2D {
     // World size of the drawn sprite, scale included (absolute values).
     Vec2 size() const;
     Bounds bounds() const override;
+    bool coversCanvas(Draw2D& draw, const Camera& camera) const override;
     void draw(Draw2D& draw, const Camera& camera) const override;
     void awake() override;
 
   private:
+    struct Placed {
+        Rect dst;
+        Vec2 pivot;
+        float borderScale = 1;
+        bool flipX = false, flipY = false, visible = false;
+    };
     Vec2 unscaledSize(const Sprite& s) const;
+    Placed placed(const Sprite& s, const Camera& camera) const;
 
     std::string spriteName_;
     SpritePtr sprite_;  // set by pointer; takes precedence over the name

@@ -82,13 +82,15 @@ void toArgb(std::vector<uint8_t>& px) {
 }
 
 // A texture of `image`, whose pixels it changes (edges bled, bytes reordered).
-SDL_Texture* uploadPixels(SDL_Renderer* renderer, Image& image) {
+SDL_Texture* uploadPixels(SDL_Renderer* renderer, Image& image, bool& opaque) {
     thread_local BleedRows rows = [] {
         BleedRows r;
         r.above.reserve(kKeptRowBytes);
         r.here.reserve(kKeptRowBytes);
         return r;
     }();
+    opaque = true;
+    for (size_t i = 3; i < image.rgba.size() && opaque; i += 4) opaque = image.rgba[i] == 255;
     bleedEdges(image.rgba, rows, image.w, image.h);
     toArgb(image.rgba);
     SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
@@ -126,28 +128,35 @@ TextureCache::~TextureCache() {
         if (e.texture) SDL_DestroyTexture(e.texture);
 }
 
-SDL_Texture* TextureCache::get(const Sprite& sprite) {
+SDL_Texture* TextureCache::get(const Sprite& sprite) { return entry(sprite).texture; }
+
+bool TextureCache::opaque(const Sprite& sprite) {
+    const Entry& e = entry(sprite);
+    return e.texture && e.opaque;
+}
+
+TextureCache::Entry& TextureCache::entry(const Sprite& sprite) {
     auto it = entries_.find(sprite.id);
     if (it == entries_.end()) it = spare_.insert(entries_, sprite.id, Entry{});
     Entry& e = it->second;
     e.lastUsed = frame_;
-    if (e.texture || e.failed) return e.texture;
+    if (e.texture || e.failed) return e;
     // The pixels go straight into the upload buffers: a sprite that reads them from its
     // source does not keep a copy of its own for the moment it takes to upload them.
     Image own;
     Image& pixels = bufferFor(static_cast<size_t>(sprite.pixelWidth()) * sprite.pixelHeight() * 4, own);
     if (!sprite.copyPixels(pixels)) {  // the sprite has said why
         e.failed = true;
-        return nullptr;
+        return e;
     }
-    e.texture = uploadPixels(renderer_, pixels);
+    e.texture = uploadPixels(renderer_, pixels, e.opaque);
     // The texture holds the pixels now; a sprite that can read them again lets them go.
     if (e.texture) sprite.releasePixels();
     if (!e.texture) {
         e.failed = true;
         LogError("sprite '" + sprite.name + "': cannot make its texture: " + SDL_GetError());
     }
-    return e.texture;
+    return e;
 }
 
 void TextureCache::sweep(uint64_t frames) {

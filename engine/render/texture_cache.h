@@ -33,6 +33,9 @@ class TextureCache {
 
     // nullptr when SDL cannot make the texture (logged once per sprite).
     SDL_Texture* get(const Sprite& sprite);
+    // Every pixel of the sprite's texture is opaque (made first if need be; false when
+    // there is none).
+    bool opaque(const Sprite& sprite);
     // Frees textures not drawn during the last `frames` calls of nextFrame().
     void sweep(uint64_t frames);
     void nextFrame() { ++frame_; }
@@ -43,8 +46,10 @@ class TextureCache {
         SDL_Texture* texture = nullptr;
         uint64_t lastUsed = 0;
         bool failed = false;
+        bool opaque = false;
     };
     using Entries = std::unordered_map<uint64_t, Entry>;
+    Entry& entry(const Sprite& sprite);
 
     SDL_Renderer* renderer_;
     Entries entries_;
