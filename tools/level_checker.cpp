@@ -53,6 +53,7 @@
 #include "game/scenes/game_content.h"
 #include "game/scenes/level_ui.h"
 #include "game/scenes/object_stages.h"
+#include "game/scenes/piece_kinds.h"
 #include "tools/child_process.h"
 #include "tools/level_session.h"
 #include "tools/level_similarity.h"
@@ -261,15 +262,19 @@ LevelReport unpackReport(const std::string& text, int number) {
 
 // --- output ------------------------------------------------------------------------
 
+// The pieces column: a letter a kind (piece_kinds.h), as wide as the table's letters.
+int piecesWidth() { return std::max(9, static_cast<int>(game::pieceLetters().size())); }
+
 void printHeader() {
-    std::printf("level  balls  bottles  objects  pieces     timed  shots  left  clear  3-star  balls-used  "
-                "aims  replay   trials   secs\n");
+    std::printf("level  balls  bottles  objects  %-*s  timed  shots  left  clear  3-star  balls-used  "
+                "aims  replay   trials   secs\n",
+                piecesWidth(), "pieces");
 }
 
 void printRow(const LevelReport& r) {
     const std::string timed = r.timed ? std::to_string(r.seconds) + "s" : "-";
-    std::printf("%5d  %5d  %7d  %7d  %-9s  %5s  ", r.number, r.balls, r.bottles, r.objects, r.pieces.c_str(),
-                timed.c_str());
+    std::printf("%5d  %5d  %7d  %7d  %-*s  %5s  ", r.number, r.balls, r.bottles, r.objects, piecesWidth(),
+                r.pieces.c_str(), timed.c_str());
     if (!r.error.empty()) {
         std::printf("FAILED: %s (%.1f s)\n", r.error.c_str(), r.seconds_taken);
         return;

@@ -1,5 +1,7 @@
 #include "tools/level_similarity.h"
 
+#include "game/scenes/piece_kinds.h"
+
 #include <algorithm>
 #include <cmath>
 #include <tuple>
@@ -7,23 +9,10 @@
 namespace tools {
 namespace {
 
-struct Piece {
-    char kind;
-    engine::Vec2 at;
-};
+using Piece = game::PieceMark;
 
-std::vector<Piece> pieces(const game::LevelDef& d) {
-    std::vector<Piece> out;
-    for (const auto& p : d.bottles) out.push_back({p.tag == "NBottle" ? 'N' : 'B', p.position});
-    for (const auto& p : d.shelves) out.push_back({'S', p.position});
-    for (const auto& p : d.stones) out.push_back({'T', p.position});
-    for (const auto& p : d.rollingStones) out.push_back({'R', p.position});
-    for (const auto& p : d.balloons) out.push_back({'L', p.position});
-    for (const auto& p : d.holes) out.push_back({'H', p.position});
-    for (const auto& p : d.windmills) out.push_back({'W', p.position});
-    for (const auto& p : d.movers) out.push_back({'M', p.position});
-    return out;
-}
+// Each kind's marks (piece_kinds.h); kinds without a mark, as the breaker strip, are left out.
+std::vector<Piece> pieces(const game::LevelDef& d) { return game::pieceMarks(d); }
 
 }  // namespace
 
@@ -34,7 +23,7 @@ double layoutSimilarity(const game::LevelDef& a, const game::LevelDef& b) {
     std::vector<std::tuple<float, size_t, size_t>> close;
     for (size_t i = 0; i < pa.size(); ++i)
         for (size_t j = 0; j < pb.size(); ++j) {
-            if (pa[i].kind != pb[j].kind) continue;
+            if (pa[i].letter != pb[j].letter) continue;
             const float d = std::hypot(pa[i].at.x - pb[j].at.x, pa[i].at.y - pb[j].at.y);
             if (d <= kSamePlace) close.emplace_back(d, i, j);
         }
@@ -60,24 +49,13 @@ std::vector<SimilarPair> similarPairs(const std::vector<const game::LevelDef*>& 
 }
 
 std::string piecesUsed(const game::LevelDef& d) {
+    const std::vector<Piece> marks = pieces(d);
     std::string s;
-    const auto add = [&](bool used, char c) { s += used ? c : '.'; };
-    add(!d.shelves.empty(), 'S');
-    add(!d.stones.empty(), 'T');
-    add(!d.rollingStones.empty(), 'R');
-    add(!d.balloons.empty(), 'L');
-    add(!d.holes.empty(), 'H');
-    add(!d.windmills.empty(), 'W');
-    add(!d.movers.empty(), 'M');
-    add(std::any_of(d.bottles.begin(), d.bottles.end(), [](const auto& b) { return b.tag != "NBottle"; }), 'B');
-    add(std::any_of(d.bottles.begin(), d.bottles.end(), [](const auto& b) { return b.tag == "NBottle"; }), 'N');
+    for (char c : game::pieceLetters())
+        s += std::any_of(marks.begin(), marks.end(), [c](const Piece& p) { return p.letter == c; }) ? c : '.';
     return s;
 }
 
-int objectCount(const game::LevelDef& d) {
-    return static_cast<int>(d.bottles.size() + d.shelves.size() + d.breakers.size() + d.stones.size() +
-                            d.rollingStones.size() + d.balloons.size() + d.holes.size() + d.windmills.size() +
-                            d.movers.size() + d.enemies.size() + d.tnts.size() + (d.map ? 1 : 0));
-}
+int objectCount(const game::LevelDef& d) { return static_cast<int>(game::pieceCount(d)); }
 
 }  // namespace tools

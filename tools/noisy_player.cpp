@@ -1,5 +1,7 @@
 #include "tools/noisy_player.h"
 
+#include "game/scenes/piece_kinds.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -23,14 +25,7 @@ struct Aim {
 // The frames after which every windmill and mover of the level stands as it did; 0 when
 // nothing moves or the cycle is longer than a player would wait.
 uint64_t cycleFrames(const game::LevelDef& def) {
-    uint64_t cycle = 1;
-    for (const game::MoverDef& m : def.movers) {
-        const float step = (m.zpos || m.ishorizontal ? 1.8f : 0.6f) / 60.f;
-        const auto leg = static_cast<uint64_t>(std::ceil(std::abs(m.endy - m.starty) / step - 1e-3f));
-        if (leg > 0) cycle = std::lcm(cycle, 2 * leg);
-    }
-    for (const game::WindmillDef& w : def.windmills)
-        if (w.speed != 0) cycle = std::lcm(cycle, static_cast<uint64_t>(std::lround(5400.f / std::abs(w.speed))));
+    const uint64_t cycle = game::pieceCycle(def);  // each kind's cycle (piece_kinds.h)
     return cycle == 1 || cycle > kLongestWait ? 0 : cycle;
 }
 

@@ -179,6 +179,8 @@ std::optional<std::string> crackedBottleLook(const std::string& bottleName) {
 
 std::string crackedBottleResource(const std::string& bottleName) { return "Cracke/" + bottleName + "C"; }
 
+size_t crackedBottleShardCount(const std::string& look) { return shardShapes(look).size(); }
+
 engine::ObjectTemplate crackedBottleTemplate(const std::string& bottleName, const std::string& look) {
     return {crackedBottleResource(bottleName), [&shapes = shardShapes(look)](GameObject& root) {
                 {

@@ -39,6 +39,8 @@ std::optional<std::string> crackedBottleLook(const std::string& bottleName);
 // "Cracke/" + name + "C".
 std::string crackedBottleResource(const std::string& bottleName);
 engine::ObjectTemplate crackedBottleTemplate(const std::string& bottleName, const std::string& look);
+// The shards the pieces of a look are cut into.
+size_t crackedBottleShardCount(const std::string& look);
 
 // Mass of one shard. The break pushes each with a force of at most 150 × (1.1, 1.1) N
 // for one step, so at this mass a piece leaves at up to 2.75 m/s sideways and upwards.

@@ -5,7 +5,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/resources.h"
 #include "engine/physics/box_collider2d.h"
-#include "engine/physics/circle_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
@@ -15,8 +14,8 @@
 #include "game/audio/sound_m.h"
 #include "game/objects/break_room.h"
 #include "game/sling/game_controller.h"
-#include "game/sling/map.h"
 #include "game/scenes/level_scenery.h"
+#include "game/scenes/piece_shapes.h"
 #include "game/sling/last_shot_path.h"
 #include "game/sling/skull.h"
 
@@ -35,8 +34,6 @@ constexpr int kOrderBackground = -100;
 constexpr int kOrderSceneryProps = -20;
 constexpr int kOrderGround = -10;
 constexpr int kOrderTouchArea = -2;
-constexpr int kOrderScenery = 0;
-constexpr int kOrderProps = 1;
 constexpr int kOrderSlingBack = 1;
 constexpr int kOrderLastPath = 2;
 constexpr int kOrderBall = 3;
@@ -58,53 +55,10 @@ constexpr float kCeiling = 25.f;
 constexpr float kPropSink = 0.06f;
 constexpr float kGroundTileOverlap = 0.03f;
 
-engine::SpritePtr sprite(const std::string& name) { return engine::SpriteLibrary::get(name); }
-
-// A sprite on the object itself, drawn at its painted size.
-engine::SpriteRenderer* paint(GameObject& o, const std::string& name, int order) {
-    auto* r = o.addComponent<engine::SpriteRenderer>(name);
-    r->setSortingOrder(order);
-    return r;
-}
-
-// A sprite on a child "look", stretched to `size` metres, so the object's own scale
-// (and with it its colliders) stays 1.
-engine::SpriteRenderer* look(GameObject& o, const std::string& name, Vec2 size, int order) {
-    GameObject* child = o.scene().createObject(o.name() + "Look", &o);
-    engine::SpriteRenderer* r = paint(*child, name, order);
-    if (engine::SpritePtr s = sprite(name)) {
-        Vec2 natural = s->worldSize();
-        child->transform().setLocalScale({size.x / natural.x, size.y / natural.y, 1});
-    }
-    return r;
-}
+engine::SpritePtr sprite(const std::string& name) { return pieceSprite(name); }
 
 GameObject* object(Scene& s, const std::string& name, Vec2 at, float rotation = 0, const std::string& tag = {}) {
-    GameObject* o = s.createObject(name);
-    o->transform().setPosition({at.x, at.y, 0});
-    o->transform().setRotation(rotation);
-    if (!tag.empty()) o->setTag(tag);
-    return o;
-}
-
-GameObject* piece(Scene& s, const std::string& type, int index, const std::string& name, Vec2 at,
-                  float rotation = 0, const std::string& tag = {}) {
-    GameObject* o = object(s, name.empty() ? type + std::to_string(index) : name, at, rotation, tag);
-    o->addComponent<LevelPiece>(type, index);
-    return o;
-}
-
-engine::BoxCollider2D* box(GameObject& o, Vec2 size, Vec2 offset = {}) {
-    auto* c = o.addComponent<engine::BoxCollider2D>();
-    c->setSize(size);
-    c->setOffset(offset);
-    return c;
-}
-
-engine::Rigidbody2D* body(GameObject& o, BodyType type) {
-    auto* rb = o.addComponent<engine::Rigidbody2D>();
-    rb->setBodyType(type);
-    return rb;
+    return placedObject(s, name, at, rotation, tag);
 }
 
 // --- world ---------------------------------------------------------------------
@@ -272,128 +226,10 @@ void buildSling(Scene& s, const LevelDef& level) {
 
 // --- the level's objects -------------------------------------------------------
 
-void buildBottles(Scene& s, const LevelDef& level) {
-    for (const BottleDef& d : level.bottles) {
-        engine::SpritePtr art = sprite(bottleArtName(d.look));
-        const Vec2 size = art ? art->worldSize() : Vec2{0.3f, 0.8f};
-        // Stands on its foot: the object sits at the bottle's middle.
-        GameObject* o = piece(s, "bottle", d.index, d.name, {d.position.x, d.position.y + size.y * 0.5f}, d.rotation,
-                              d.tag);
-        body(*o, BodyType::Dynamic);
-        auto* c = box(*o, {size.x * 0.72f, size.y * 0.96f});
-        c->setFriction(0.6f);
-        paint(*o, bottleArtName(d.look), kOrderProps);
-    }
-}
-
-void buildShelves(Scene& s, const LevelDef& level) {
-    for (const ShelfDef& d : level.shelves) {
-        GameObject* o = piece(s, "shelf", d.index, {}, d.position, d.rotation);
-        box(*o, {d.width, kShelfThickness})->setFriction(0.7f);
-        look(*o, "level/shelf", {d.width, kShelfThickness * 1.25f}, kOrderScenery);
-    }
-}
-
-void buildBreakers(Scene& s, const LevelDef& level) {
-    for (const BreakerDef& d : level.breakers) {
-        GameObject* o = piece(s, "breaker", d.index, {}, d.position);
-        box(*o, {d.width, kBreakerHeight});
-        look(*o, "level/breaker", {d.width, kBreakerHeight * 1.4f}, kOrderScenery);
-    }
-}
-
-void buildStones(Scene& s, const LevelDef& level) {
-    for (const StoneDef& d : level.stones) {
-        GameObject* o = piece(s, "stone", d.index, {}, d.position, d.rotation);
-        box(*o, d.size);
-        look(*o, "level/stone_block", d.size, kOrderScenery);
-    }
-    for (const RollingStoneDef& d : level.rollingStones) {
-        GameObject* o = piece(s, "rollingStone", d.index, {}, d.position, 0, "RollerStone");
-        body(*o, BodyType::Dynamic)->setAngularDrag(1);
-        auto* c = o->addComponent<engine::CircleCollider2D>();
-        c->setRadius(d.radius);
-        c->setDensity(2.5f);
-        look(*o, "level/rolling_stone", {d.radius * 2, d.radius * 2}, kOrderProps);
-    }
-}
-
-void buildBalloons(Scene& s, const LevelDef& level) {
-    for (const BalloonDef& d : level.balloons) {
-        GameObject* o = piece(s, "balloon", d.index, d.name, d.position, 0, d.tag);
-        body(*o, BodyType::Kinematic);
-        auto* c = o->addComponent<engine::CircleCollider2D>();
-        c->setRadius(kBalloonRadius);
-        c->setTrigger(true);  // popped, not bounced off (BalloonHit)
-        const std::string art = "level/balloon_" + d.colour;
-        if (engine::SpritePtr a = sprite(art)) {
-            const float k = kBalloonRadius * 2 / a->worldSize().x;
-            look(*o, art, a->worldSize() * k, kOrderProps);
-        }
-    }
-}
-
-void buildHoles(Scene& s, const LevelDef& level) {
-    for (const HoleDef& d : level.holes) {
-        GameObject* o = piece(s, "hole", d.index, d.name, d.position, 0, "InHole");
-        auto* c = o->addComponent<engine::CircleCollider2D>();
-        c->setRadius(kHoleRadius);
-        c->setTrigger(true);
-        look(*o, "level/hole", {kHoleRadius * 2.4f, kHoleRadius * 2.4f}, kOrderScenery);
-    }
-}
-
-void buildWindmills(Scene& s, const LevelDef& level) {
-    for (const WindmillDef& d : level.windmills) {
-        GameObject* o = piece(s, "windmill", d.index, {}, d.position);
-        body(*o, BodyType::Kinematic);
-        const float blade = d.size * 0.12f;
-        box(*o, {d.size, blade});
-        box(*o, {blade, d.size});
-        look(*o, "level/windmill", {d.size, d.size}, kOrderScenery);
-    }
-}
-
-void buildMovers(Scene& s, const LevelDef& level) {
-    for (const MoverDef& d : level.movers) {
-        GameObject* o = piece(s, "mover", d.index, {}, d.position);
-        body(*o, BodyType::Kinematic);
-        box(*o, d.size)->setFriction(0.7f);
-        look(*o, "level/platform", d.size, kOrderScenery);
-    }
-}
-
-void buildKitPieces(Scene& s, const LevelDef& level) {
-    for (const EnemyDef& d : level.enemies) {
-        GameObject* o = piece(s, "enemy", d.index, {}, d.position, d.rotation);
-        body(*o, BodyType::Dynamic);
-        box(*o, {kEnemyHeight * 0.7f, kEnemyHeight});
-        look(*o, "level/enemy", {kEnemyHeight, kEnemyHeight}, kOrderProps);
-    }
-    for (const TntDef& d : level.tnts) {
-        GameObject* o = piece(s, "tnt", d.index, {}, d.position);
-        body(*o, BodyType::Dynamic);
-        box(*o, {kCrateSize, kCrateSize});
-        look(*o, "level/tnt", {kCrateSize, kCrateSize}, kOrderProps);
-    }
-    if (level.map) {
-        GameObject* o = piece(s, "map", level.map->index, "Map", {}, 0, "Map");
-        auto* map = o->addComponent<Map>();
-        map->maxPositionOfCamera = level.map->maxPositionOfCamera;
-        map->enemyAmount = level.map->enemyAmount;
-    }
-}
-
-void buildObjects(Scene& s, const LevelDef& level) {
-    buildShelves(s, level);
-    buildBreakers(s, level);
-    buildStones(s, level);
-    buildHoles(s, level);
-    buildWindmills(s, level);
-    buildMovers(s, level);
-    buildBottles(s, level);
-    buildBalloons(s, level);
-    buildKitPieces(s, level);
+BuiltPieces buildObjects(Scene& s, const LevelDef& level) {
+    BuiltPieces built;
+    for (const PieceKind* kind : kindsInBuildOrder()) kind->build(s, level, built.listOf(*kind));
+    return built;
 }
 
 }  // namespace
@@ -410,13 +246,17 @@ std::vector<engine::GameObject*> levelPieces(const engine::Scene& scene, std::st
 
 void LevelBuilder::addStage(Stage stage) { stages_.push_back(std::move(stage)); }
 
+void LevelBuilder::addStage(LevelStage stage) {
+    stages_.push_back([stage = std::move(stage)](Scene& s, const LevelDef& level, const BuiltPieces&) { stage(s, level); });
+}
+
 void LevelBuilder::build(engine::Scene& scene, const LevelDef& level) const {
     engine::Scene::BuildScope scope(scene);
     buildWorld(scene, level);
     createSoundM(scene);
     buildSling(scene, level);
-    buildObjects(scene, level);
-    for (const Stage& stage : stages_) stage(scene, level);
+    const BuiltPieces built = buildObjects(scene, level);
+    for (const Stage& stage : stages_) stage(scene, level, built);
     // Added last, so it starts last on the first frame.
     if (auto* controller = scene.findObjectOfType<GameController>()) controller->gameObject().addComponent<BreakRoom>();
 }

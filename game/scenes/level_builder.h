@@ -10,13 +10,14 @@
 //   sling    the slingshot (back and front), the rubber bands, "insideCol", the
 //            touch area "areTouchSpr", "dotsParent", the "GameController" with the
 //            level's counters and the ball "Skull"
-//   objects  every object of the file, as physical shapes with their tags and names
+//   objects  every object of the file, as physical shapes with their tags and names,
+//            kind after kind of the table (piece_kinds.h) in build order
 // then every stage added with addStage, in the order added. Stages are how the level
-// UI and the objects' behaviours join in without touching this file:
+// UI and the objects' behaviours join in without touching this file; a stage is given
+// the objects the builder made from the file, by kind:
 //
-//   builder.addStage([](engine::Scene& scene, const LevelDef& level) {
-//       auto breakers = levelPieces(scene, "breaker");
-//       for (size_t k = 0; k < breakers.size(); ++k) breakers[k]->addComponent<Bottle>();
+//   builder.addStage([](engine::Scene& scene, const LevelDef& level, const BuiltPieces& built) {
+//       for (engine::GameObject* o : built.of(breakerKind())) o->addComponent<Bottle>();
 //   });
 //
 // The whole build runs inside the scene load's build scope, so no creation hook runs
@@ -29,6 +30,7 @@
 #include "engine/core/component.h"
 #include "engine/core/scene.h"
 #include "game/scenes/level_def.h"
+#include "game/scenes/piece_kinds.h"
 
 namespace game {
 
@@ -42,14 +44,18 @@ public:
 };
 
 // The objects made from the file's objects of one type, in file order: entry k was
-// made from the k-th Def of that type (level.bottles[k], level.shelves[k], ...).
+// made from the k-th Def of that type (level.of<BottleDef>()[k], ...). A search over the
+// scene, for tests and tools; the stages are given the objects (BuiltPieces).
 std::vector<engine::GameObject*> levelPieces(const engine::Scene& scene, std::string_view type);
 
 class LevelBuilder {
 public:
-    using Stage = std::function<void(engine::Scene&, const LevelDef&)>;
+    using Stage = std::function<void(engine::Scene&, const LevelDef&, const BuiltPieces&)>;
+    using LevelStage = std::function<void(engine::Scene&, const LevelDef&)>;
 
     void addStage(Stage stage);
+    // A stage that needs only the level.
+    void addStage(LevelStage stage);
     int stageCount() const { return static_cast<int>(stages_.size()); }
     void build(engine::Scene& scene, const LevelDef& level) const;
 
@@ -57,14 +63,7 @@ private:
     std::vector<Stage> stages_;
 };
 
-// Sizes the builder gives the pieces the file does not size; level designers place
-// objects with them in mind.
+// The ball's size; the pieces' sizes are their kinds' (game/scenes/pieces/).
 inline constexpr float kBallRadius = 0.29f;
-inline constexpr float kShelfThickness = 0.24f;
-inline constexpr float kBreakerHeight = 0.3f;
-inline constexpr float kBalloonRadius = 0.38f;
-inline constexpr float kHoleRadius = 0.45f;
-inline constexpr float kCrateSize = 0.7f;
-inline constexpr float kEnemyHeight = 0.9f;
 
 }  // namespace game

@@ -7,6 +7,7 @@
 // World units are metres, y up, angles in degrees counter-clockwise. A level is one
 // screen: the camera is 10 m tall, centred on x = 0 and y = kCameraY, about 17.8 m wide
 // at 16:9. The ground's top is at kFloorY.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,110 +43,58 @@ struct LaunchDef {
     float linearDrag = 0.f;
 };
 
-// Every object remembers its place in the file's "objects" list, for messages and for
-// finding the object the builder made from it (levelPieces, level_builder.h).
-struct BottleDef {
-    int index = -1;
-    std::string name;                 // also names the cracked bottle "Cracke/" + name + "C"
-    std::string tag = "Bottle";       // "Bottle": breaks on a breaker; "NBottle": on the ball
-    engine::Vec2 position;            // centre of the bottle's foot
-    float rotation = 0;
-    std::string look = "B1";          // one of the painted bottles, B1 .. B6; the name by default
-};
+// The pieces of a level, one list per kind of piece (piece_kinds.h), each in file
+// order. A kind's Def struct sits in the kind's own file (game/scenes/pieces/); every Def
+// remembers its place in the file's "objects" list (`index`), for messages. Copies copy
+// every list.
+class PieceLists {
+public:
+    PieceLists() = default;
+    PieceLists(const PieceLists& other) { *this = other; }
+    PieceLists& operator=(const PieceLists& other) {
+        if (this == &other) return *this;
+        lists_.clear();
+        for (const auto& l : other.lists_) lists_.push_back(l->clone());
+        return *this;
+    }
+    PieceLists(PieceLists&&) noexcept = default;
+    PieceLists& operator=(PieceLists&&) noexcept = default;
 
-// A plank the bottles stand on. `BB` gives it the shelf sound: a bottle that stops
-// touching it clinks.
-struct ShelfDef {
-    int index = -1;
-    engine::Vec2 position;            // centre of the plank
-    float width = 3.f;
-    float rotation = 0;
-    bool BB = false;
-};
+    // The list of one kind's Defs, made empty on first use.
+    template <class Def>
+    std::vector<Def>& of() {
+        if (auto* l = find<Def>()) return l->items;
+        lists_.push_back(std::make_unique<Typed<Def>>());
+        return static_cast<Typed<Def>&>(*lists_.back()).items;
+    }
+    template <class Def>
+    const std::vector<Def>& of() const {
+        static const std::vector<Def> none;
+        const auto* l = const_cast<PieceLists*>(this)->find<Def>();
+        return l ? l->items : none;
+    }
 
-// A strip near the floor that breaks every "Bottle" that lands on it.
-struct BreakerDef {
-    int index = -1;
-    engine::Vec2 position;            // centre of the strip
-    float width = 4.f;
-};
+private:
+    struct List {
+        virtual ~List() = default;
+        virtual const void* key() const = 0;
+        virtual std::unique_ptr<List> clone() const = 0;
+    };
+    template <class Def>
+    struct Typed final : List {
+        static constexpr char kKey = 0;
+        std::vector<Def> items;
+        const void* key() const override { return &kKey; }
+        std::unique_ptr<List> clone() const override { return std::make_unique<Typed>(*this); }
+    };
+    template <class Def>
+    Typed<Def>* find() {
+        for (auto& l : lists_)
+            if (l->key() == &Typed<Def>::kKey) return static_cast<Typed<Def>*>(l.get());
+        return nullptr;
+    }
 
-// A static block.
-struct StoneDef {
-    int index = -1;
-    engine::Vec2 position;
-    engine::Vec2 size{1.f, 1.f};
-    float rotation = 0;
-};
-
-// A round stone that rolls (tag "RollerStone"); shards pass through it.
-struct RollingStoneDef {
-    int index = -1;
-    engine::Vec2 position;
-    float radius = 0.4f;
-};
-
-// A balloon pops when the ball touches it; its tag names the burst effect resource.
-struct BalloonDef {
-    int index = -1;
-    std::string name;
-    std::string tag;
-    engine::Vec2 position;
-    std::string colour = "red";       // red, blue or yellow
-};
-
-// A hole swallows the ball and lets it out at the hole named `exit`; the first set flag
-// of isleft, isright, isDown, isup chooses the way out.
-struct HoleDef {
-    int index = -1;
-    std::string name;
-    engine::Vec2 position;
-    std::string exit;
-    bool isleft = false;
-    bool isright = false;
-    bool isDown = false;
-    bool isup = false;
-};
-
-// Turns at `speed` degrees a second, counter-clockwise, clockwise when DirectRight is false.
-struct WindmillDef {
-    int index = -1;
-    engine::Vec2 position;            // the hub
-    float size = 2.f;                 // tip to tip
-    float speed = 40.f;
-    bool DirectRight = true;
-};
-
-// A platform shuttling between starty and endy (local x when ishorizontal, else local
-// y); it moves only once it stands at or beyond one of them, so `position` usually
-// starts on a bound.
-struct MoverDef {
-    int index = -1;
-    engine::Vec2 position;
-    engine::Vec2 size{2.f, 0.3f};
-    float starty = 0;
-    float endy = 0;
-    bool ishorizontal = false;
-    bool zpos = false;
-};
-
-// The slingshot kit's pieces.
-struct EnemyDef {
-    int index = -1;
-    engine::Vec2 position;
-    float rotation = 0;
-};
-
-struct TntDef {
-    int index = -1;
-    engine::Vec2 position;
-};
-
-// The kit's per-level settings object (tag "Map").
-struct MapDef {
-    int index = -1;
-    float maxPositionOfCamera = 1.f;
-    int enemyAmount = 1;
+    std::vector<std::unique_ptr<List>> lists_;
 };
 
 struct LevelDef {
@@ -161,18 +110,16 @@ struct LevelDef {
     SlingDef sling;
     LaunchDef launch;
 
-    std::vector<BottleDef> bottles;
-    std::vector<ShelfDef> shelves;
-    std::vector<BreakerDef> breakers;
-    std::vector<StoneDef> stones;
-    std::vector<RollingStoneDef> rollingStones;
-    std::vector<BalloonDef> balloons;
-    std::vector<HoleDef> holes;
-    std::vector<WindmillDef> windmills;
-    std::vector<MoverDef> movers;
-    std::vector<EnemyDef> enemies;
-    std::vector<TntDef> tnts;
-    std::optional<MapDef> map;
+    // The objects of the file, by kind: level.of<ShelfDef>() (game/scenes/pieces/shelf.h).
+    PieceLists pieces;
+    template <class Def>
+    std::vector<Def>& of() {
+        return pieces.of<Def>();
+    }
+    template <class Def>
+    const std::vector<Def>& of() const {
+        return pieces.of<Def>();
+    }
 
     // The height the ball is lifted to in the fork.
     float cpoint() const { return sling.cpoint.value_or(SlingDef::kDefaultCpoint); }

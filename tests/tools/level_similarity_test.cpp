@@ -4,14 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include "game/scenes/pieces/bottle.h"
+#include "game/scenes/pieces/breaker.h"
+#include "game/scenes/pieces/shelf.h"
+
 namespace {
 
 game::LevelDef level(int number, std::vector<game::ShelfDef> shelves, std::vector<game::BottleDef> bottles = {}) {
     game::LevelDef d;
     d.number = number;
-    d.shelves = std::move(shelves);
-    d.bottles = std::move(bottles);
-    d.breakers = {game::BreakerDef{0, {3.f, -0.75f}, 11.4f}};
+    d.of<game::ShelfDef>() = std::move(shelves);
+    d.of<game::BottleDef>() = std::move(bottles);
+    d.of<game::BreakerDef>() = {game::BreakerDef{0, {3.f, -0.75f}, 11.4f}};
     return d;
 }
 
@@ -58,8 +62,8 @@ TEST(LevelSimilarity, PairsComeMostAlikeFirstAndPiecesAreNamedByLetter) {
     EXPECT_EQ(pairs[0].b, 3);
     EXPECT_DOUBLE_EQ(pairs[0].similarity, 1.0);
     EXPECT_DOUBLE_EQ(pairs[2].similarity, 0.5);
-    EXPECT_EQ(tools::piecesUsed(a), "S......B.");
-    EXPECT_EQ(tools::piecesUsed(b), "S.......N");
+    EXPECT_EQ(tools::piecesUsed(a), "B.S......");
+    EXPECT_EQ(tools::piecesUsed(b), ".NS......");
     EXPECT_EQ(tools::objectCount(a), 3);
 }
 

@@ -24,6 +24,8 @@
 #include "game/audio/sound_m.h"
 #include "game/scenes/game_content.h"
 #include "game/scenes/level_file.h"
+#include "game/scenes/pieces/breaker.h"
+#include "game/scenes/pieces/shelf.h"
 #include "game/sling/game_controller.h"
 #include "game/sling/map.h"
 #include "game/sling/skull.h"

@@ -1,4 +1,16 @@
 #include "game/scenes/level_file.h"
+#include "game/scenes/pieces/balloon.h"
+#include "game/scenes/pieces/bottle.h"
+#include "game/scenes/pieces/breaker.h"
+#include "game/scenes/pieces/enemy.h"
+#include "game/scenes/pieces/hole.h"
+#include "game/scenes/pieces/map.h"
+#include "game/scenes/pieces/mover.h"
+#include "game/scenes/pieces/rolling_stone.h"
+#include "game/scenes/pieces/shelf.h"
+#include "game/scenes/pieces/stone.h"
+#include "game/scenes/pieces/tnt.h"
+#include "game/scenes/pieces/windmill.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -65,41 +77,41 @@ TEST(LevelFile, ReadsEveryObjectTypeWithItsValuesAndDefaults) {
     EXPECT_FLOAT_EQ(l.cpoint(), 1.85f);  // when not given, not the rest height
     EXPECT_FLOAT_EQ(l.radiusPull(), 1.5f);
 
-    ASSERT_EQ(l.bottles.size(), 2u);
-    EXPECT_EQ(l.bottles[0].tag, "Bottle");
-    EXPECT_EQ(l.bottles[0].look, "B2") << "named after a painted bottle";
-    EXPECT_EQ(l.bottles[1].tag, "NBottle");
-    EXPECT_EQ(l.bottles[1].look, "B3");
-    EXPECT_EQ(l.bottles[1].index, 1);
-    EXPECT_FLOAT_EQ(l.bottles[1].rotation, 5);
-    ASSERT_EQ(l.shelves.size(), 1u);
-    EXPECT_TRUE(l.shelves[0].BB);
-    EXPECT_EQ(l.shelves[0].index, 2);
-    ASSERT_EQ(l.breakers.size(), 1u);
-    EXPECT_FLOAT_EQ(l.breakers[0].width, 5);
-    ASSERT_EQ(l.stones.size(), 1u);
-    EXPECT_EQ(l.stones[0].size, (engine::Vec2{1, 2}));
-    ASSERT_EQ(l.rollingStones.size(), 1u);
-    EXPECT_FLOAT_EQ(l.rollingStones[0].radius, 0.5f);
-    ASSERT_EQ(l.balloons.size(), 1u);
-    EXPECT_EQ(l.balloons[0].tag, "BurstRed");
-    EXPECT_EQ(l.balloons[0].colour, "blue");
-    ASSERT_EQ(l.holes.size(), 2u);
-    EXPECT_TRUE(l.holes[0].isright);
-    EXPECT_FALSE(l.holes[0].isleft);
-    EXPECT_EQ(l.holes[1].exit, "h1");
-    ASSERT_EQ(l.windmills.size(), 1u);
-    EXPECT_FALSE(l.windmills[0].DirectRight);
-    EXPECT_FLOAT_EQ(l.windmills[0].speed, 30);
-    ASSERT_EQ(l.movers.size(), 1u);
-    EXPECT_TRUE(l.movers[0].zpos);
-    EXPECT_FLOAT_EQ(l.movers[0].endy, 4);
-    EXPECT_EQ(l.movers[0].size, (engine::Vec2{2, 0.3f}));
-    EXPECT_EQ(l.enemies.size(), 1u);
-    EXPECT_EQ(l.tnts.size(), 1u);
-    ASSERT_TRUE(l.map.has_value());
-    EXPECT_EQ(l.map->enemyAmount, 3);
-    EXPECT_EQ(l.map->index, 13);
+    ASSERT_EQ(l.of<BottleDef>().size(), 2u);
+    EXPECT_EQ(l.of<BottleDef>()[0].tag, "Bottle");
+    EXPECT_EQ(l.of<BottleDef>()[0].look, "B2") << "named after a painted bottle";
+    EXPECT_EQ(l.of<BottleDef>()[1].tag, "NBottle");
+    EXPECT_EQ(l.of<BottleDef>()[1].look, "B3");
+    EXPECT_EQ(l.of<BottleDef>()[1].index, 1);
+    EXPECT_FLOAT_EQ(l.of<BottleDef>()[1].rotation, 5);
+    ASSERT_EQ(l.of<ShelfDef>().size(), 1u);
+    EXPECT_TRUE(l.of<ShelfDef>()[0].BB);
+    EXPECT_EQ(l.of<ShelfDef>()[0].index, 2);
+    ASSERT_EQ(l.of<BreakerDef>().size(), 1u);
+    EXPECT_FLOAT_EQ(l.of<BreakerDef>()[0].width, 5);
+    ASSERT_EQ(l.of<StoneDef>().size(), 1u);
+    EXPECT_EQ(l.of<StoneDef>()[0].size, (engine::Vec2{1, 2}));
+    ASSERT_EQ(l.of<RollingStoneDef>().size(), 1u);
+    EXPECT_FLOAT_EQ(l.of<RollingStoneDef>()[0].radius, 0.5f);
+    ASSERT_EQ(l.of<BalloonDef>().size(), 1u);
+    EXPECT_EQ(l.of<BalloonDef>()[0].tag, "BurstRed");
+    EXPECT_EQ(l.of<BalloonDef>()[0].colour, "blue");
+    ASSERT_EQ(l.of<HoleDef>().size(), 2u);
+    EXPECT_TRUE(l.of<HoleDef>()[0].isright);
+    EXPECT_FALSE(l.of<HoleDef>()[0].isleft);
+    EXPECT_EQ(l.of<HoleDef>()[1].exit, "h1");
+    ASSERT_EQ(l.of<WindmillDef>().size(), 1u);
+    EXPECT_FALSE(l.of<WindmillDef>()[0].DirectRight);
+    EXPECT_FLOAT_EQ(l.of<WindmillDef>()[0].speed, 30);
+    ASSERT_EQ(l.of<MoverDef>().size(), 1u);
+    EXPECT_TRUE(l.of<MoverDef>()[0].zpos);
+    EXPECT_FLOAT_EQ(l.of<MoverDef>()[0].endy, 4);
+    EXPECT_EQ(l.of<MoverDef>()[0].size, (engine::Vec2{2, 0.3f}));
+    EXPECT_EQ(l.of<EnemyDef>().size(), 1u);
+    EXPECT_EQ(l.of<TntDef>().size(), 1u);
+    ASSERT_TRUE(l.of<MapDef>().size() == 1);
+    EXPECT_EQ(l.of<MapDef>()[0].enemyAmount, 3);
+    EXPECT_EQ(l.of<MapDef>()[0].index, 13);
 }
 
 TEST(LevelFile, TimedLevelReadsItsCountdown) {

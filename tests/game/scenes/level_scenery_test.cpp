@@ -7,6 +7,15 @@
 #include <set>
 
 #include "game/scenes/level_builder.h"
+#include "game/scenes/pieces/balloon.h"
+#include "game/scenes/pieces/bottle.h"
+#include "game/scenes/pieces/breaker.h"
+#include "game/scenes/pieces/hole.h"
+#include "game/scenes/pieces/mover.h"
+#include "game/scenes/pieces/rolling_stone.h"
+#include "game/scenes/pieces/shelf.h"
+#include "game/scenes/pieces/stone.h"
+#include "game/scenes/pieces/windmill.h"
 
 namespace game {
 namespace {
@@ -94,48 +103,48 @@ TEST(LevelScenery, NoPropStandsBehindAPiece) {
     const std::vector<Case> cases = {
         {"bottle on the floor",
          [](LevelDef& l) {
-             l.bottles.push_back(at<BottleDef>({2, kFloorY}));
+             l.of<BottleDef>().push_back(at<BottleDef>({2, kFloorY}));
          },
          1.75f, 2.25f, kFloorY},
         {"low shelf",
          [](LevelDef& l) {
-             l.shelves.push_back({.position = {-1, 0.5f}, .width = 4});
+             l.of<ShelfDef>().push_back({.position = {-1, 0.5f}, .width = 4});
          },
          -3, 1, 0.38f},
         {"stone",
          [](LevelDef& l) {
-             l.stones.push_back({.position = {4, 0}, .size = {1, 2}});
+             l.of<StoneDef>().push_back({.position = {4, 0}, .size = {1, 2}});
          },
          3.5f, 4.5f, kFloorY},
         {"rolling stone",
          [](LevelDef& l) {
-             l.rollingStones.push_back(at<RollingStoneDef>({0, -0.5f}));
+             l.of<RollingStoneDef>().push_back(at<RollingStoneDef>({0, -0.5f}));
          },
          -0.4f, 0.4f, -0.9f},
         {"balloon and its string",
          [](LevelDef& l) {
-             l.balloons.push_back(at<BalloonDef>({3, 1.8f}));
+             l.of<BalloonDef>().push_back(at<BalloonDef>({3, 1.8f}));
          },
          2.62f, 3.38f, 0.52f},
         {"hole",
          [](LevelDef& l) {
-             l.holes.push_back(at<HoleDef>({-2, 1}));
+             l.of<HoleDef>().push_back(at<HoleDef>({-2, 1}));
          },
          -2.54f, -1.46f, 0.46f},
         {"windmill",
          [](LevelDef& l) {
-             l.windmills.push_back({.position = {5, 1.5f}, .size = 3});
+             l.of<WindmillDef>().push_back({.position = {5, 1.5f}, .size = 3});
          },
          3.5f, 6.5f, 0},
         {"mover along the floor",
          [](LevelDef& l) {
-             l.movers.push_back(
+             l.of<MoverDef>().push_back(
                  {.position = {-3, 0.2f}, .size = {2, 0.3f}, .starty = -3, .endy = 6, .ishorizontal = true});
          },
          -4, 7, 0.05f},
         {"breaker along the floor",
          [](LevelDef& l) {
-             l.breakers.push_back({.position = {2, -0.75f}, .width = 12});
+             l.of<BreakerDef>().push_back({.position = {2, -0.75f}, .width = 12});
          },
          -4, 8, -0.9f},
     };
@@ -155,7 +164,7 @@ TEST(LevelScenery, NoPropStandsBehindAPiece) {
 
 TEST(LevelScenery, ACrowdedFloorGetsFewerPropsAndNoneWithoutKinds) {
     LevelDef level = emptyLevel(3);
-    for (float x = -4; x <= 8; x += 1.5f) level.stones.push_back({.position = {x, 0}, .size = {1, 2}});
+    for (float x = -4; x <= 8; x += 1.5f) level.of<StoneDef>().push_back({.position = {x, 0}, .size = {1, 2}});
     EXPECT_LE(placeSceneryProps(level, kProps).size(), 1u) << "only the strip left of the slingshot is free";
     EXPECT_TRUE(placeSceneryProps(emptyLevel(3), {}).empty());
 }
