@@ -4,6 +4,6 @@
 
 namespace game {
 
-void BreakRoom::start() { keepRoomForBreaks(scene()); }
+void BreakRoom::start() { keepRoomForBreaks(scene(), figures); }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/objects/cracked_bottles.h"
 
+#include "game/objects/break_room.h"
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -209,25 +211,12 @@ engine::ObjectTemplate balloonBurstTemplate(const std::string& tag, const std::s
             }};
 }
 
-void keepRoomForBreaks(engine::Scene& s) {
-    // What a break makes: a root, its group "Pieces" and the shards, each with a sprite,
-    // a body, a collider and a BottleBreake. A burst is one object with a sprite. The
-    // margin covers the few other objects play makes at once (explosions, sounds).
-    constexpr size_t kShardComponents = 4, kMarginObjects = 32, kMarginComponents = 128;
-    size_t objects = kMarginObjects, components = kMarginComponents, bodies = kMarginObjects, shards = 0;
-    size_t partners = 1;  // the ball
-    for (const auto& o : s.objects()) {
-        if (std::optional<std::string> look = crackedBottleLook(o->name())) {
-            const size_t n = shardShapes(*look).size();
-            shards += n;
-            objects += 2 + n;
-            components += kShardComponents * n;
-            bodies += n;
-        }
-        if (balloonBurstColour(o->tag())) objects += 1, components += 1;
-        if (o->compareTag(tags::bottle()) || o->compareTag(tags::ballBottle()) || o->compareTag(tags::rollerStone()))
-            ++partners;
-    }
+void keepRoomForBreaks(engine::Scene& s, const BreakFigures& figures) {
+    // The margin covers the few other objects play makes at once (explosions, sounds).
+    constexpr size_t kMarginObjects = 32, kMarginComponents = 128;
+    const size_t objects = kMarginObjects + figures.objects, components = kMarginComponents + figures.components;
+    const size_t bodies = kMarginObjects + figures.bodies, shards = figures.shards;
+    const size_t partners = 1 + figures.partners;  // the ball and the pieces the shards ignore
     s.keepRoom(objects, components);
     if (engine::PhysicsWorld* world = engine::PhysicsWorld::current()) world->keepRoom(bodies, partners + shards);
     s.findObjectOfType<SoundM>();

@@ -62,10 +62,11 @@ void registerObjectResources(engine::Resources& resources);
 
 // Made once a level stands (BreakRoom), so that its breaks allocate only the new objects' own
 // storage: room in the scene's and the physics world's lists for every cracked bottle,
-// burst and effect the level's objects can turn into; room in the ignore lists of the
-// bottles, stones, ball and shards for every shard there can be; and the type lists
-// a break looks up (the sound player, the bottle counter, the level's play) and the tag
-// its shards carry.
-void keepRoomForBreaks(engine::Scene& scene);
+// burst and effect the level's objects can turn into (`figures`, from the level's pieces);
+// room in the ignore lists of the bottles, stones, ball and shards for every shard there
+// can be; and the type lists a break looks up (the sound player, the bottle counter, the
+// level's play) and the tag its shards carry.
+struct BreakFigures;
+void keepRoomForBreaks(engine::Scene& scene, const BreakFigures& figures);
 
 }  // namespace game

@@ -258,7 +258,8 @@ void LevelBuilder::build(engine::Scene& scene, const LevelDef& level) const {
     const BuiltPieces built = buildObjects(scene, level);
     for (const Stage& stage : stages_) stage(scene, level, built);
     // Added last, so it starts last on the first frame.
-    if (auto* controller = scene.findObjectOfType<GameController>()) controller->gameObject().addComponent<BreakRoom>();
+    if (auto* controller = scene.findObjectOfType<GameController>())
+        controller->gameObject().addComponent<BreakRoom>()->figures = breakFigures(level);
 }
 
 }  // namespace game

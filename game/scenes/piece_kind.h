@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "game/objects/break_room.h"
 #include "game/scenes/level_def.h"
 #include "game/scenes/level_fields.h"
 
@@ -48,18 +49,6 @@ PieceRoom roomJoined(PieceRoom a, const PieceRoom& b);
 struct PieceMark {
     char letter = '?';
     engine::Vec2 at;
-};
-
-// What the breaks of a level's pieces can make at most, so the level keeps room for it
-// before the first break (BreakRoom): new objects and their components, bodies, and the
-// partners of the ignore lists its shards join.
-struct BreakFigures {
-    size_t objects = 0, components = 0, bodies = 0, partners = 0, shards = 0;
-    BreakFigures& operator+=(const BreakFigures& o) {
-        objects += o.objects, components += o.components, bodies += o.bodies, partners += o.partners,
-            shards += o.shards;
-        return *this;
-    }
 };
 
 // How a kind is written, typed by its Def. Every function part must be given; one the

@@ -20,6 +20,8 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/prefs.h"
 #include "game/common/pref_keys.h"
+#include "game/objects/break_room.h"
+#include "game/objects/cracked_bottles.h"
 #include "game/scenes/game_content.h"
 #include "game/scenes/level_builder.h"
 #include "game/scenes/level_file.h"
@@ -181,6 +183,41 @@ TEST_F(PieceKindsPlay, EachKindBuildsItsSampleAndPlaysIt) {
         for (const engine::LogLine& l : engine::LogBook::lines())
             EXPECT_NE(l.level, engine::LogLine::Level::Error) << l.text;
     }
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The break room keeps room for what the level's pieces break into, summed over the
+// table: a cracked bottle per bottle, a burst per balloon, the stones the shards ignore.
+TEST_F(PieceKindsPlay, TheBreakRoomIsGivenWhatThePiecesBreakInto) {
+    const LevelDef def = parseLevel(R"({"lifeTotal": 3, "BottleTotal": 1, "objects": [
+        {"type": "bottle", "name": "B2", "position": [2, 0]},
+        {"type": "bottle", "name": "NB4", "tag": "NBottle", "look": "B4", "position": [3, 0]},
+        {"type": "balloon", "name": "bl1", "tag": "BurstRed", "position": [0, 5]},
+        {"type": "balloon", "name": "bl2", "tag": "NoBurst", "position": [1, 5]},
+        {"type": "rollingStone", "position": [-2, 0]},
+        {"type": "shelf", "position": [0, 2]}
+    ]})",
+                                    "breaks.json", 2);
+    const size_t b2 = crackedBottleShardCount("B2"), b4 = crackedBottleShardCount("B4");
+    ASSERT_GT(b2, 0u);
+    const BreakFigures f = breakFigures(def);
+    EXPECT_EQ(f.shards, b2 + b4);
+    EXPECT_EQ(f.objects, 2 + b2 + 2 + b4 + 1) << "two cracked bottles, one burst (the other balloon has none)";
+    EXPECT_EQ(f.components, 4 * (b2 + b4) + 1);
+    EXPECT_EQ(f.bodies, b2 + b4);
+    EXPECT_EQ(f.partners, 3u) << "two bottles and the rolling stone";
+
+    engine_.scenes().set(0, "breaks", [&](engine::Scene& s) { levelBuilder().build(s, def); });
+    engine_.loadSceneNow(0);
+    auto* room = engine_.scene().find("GameController")->getComponent<BreakRoom>();
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(room->figures.objects, f.objects);
+    EXPECT_EQ(room->figures.partners, f.partners);
 }
 
 }  // namespace
