@@ -63,7 +63,7 @@ TEST(PieceKinds, EveryKindHasEveryPartAndItsOwnNameLettersAndTurns) {
             << "a field listed twice";
         EXPECT_EQ(pieceKindOf(k->type), k);
     }
-    EXPECT_EQ(pieceKindOf("spring"), nullptr);
+    EXPECT_EQ(pieceKindOf("no such kind"), nullptr);
     EXPECT_EQ(kindsInBuildOrder().size(), pieceKinds().size());
     EXPECT_EQ(kindsInBehaviourOrder().size(), pieceKinds().size());
 }
