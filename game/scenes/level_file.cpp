@@ -2,12 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
-#include <cmath>
-#include <functional>
-#include <limits>
 #include <map>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -18,7 +13,6 @@
 namespace game {
 namespace {
 
-using engine::Vec2;
 using nlohmann::json;
 
 using Fields = LevelFields;
@@ -152,7 +146,6 @@ LevelDef readLevel(const json& doc, const std::string& source, int number) {
     checkObjects(level);
     return level;
 }
-
 
 }  // namespace
 
