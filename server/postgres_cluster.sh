@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# A throw-away PostgreSQL cluster for the server's tests and the load tool: Debian's
+# postgresql binaries, the data and the socket in DIR, listening on a free loopback port.
+#   postgres_cluster.sh start DIR   initdb, start; writes the connection string to DIR/url
+#   postgres_cluster.sh stop DIR    stop at once and remove DIR
+# PostgreSQL refuses to run as root: as root it runs as the "postgres" user of the package.
+set -euo pipefail
+cmd=${1:?start or stop} dir=${2:?folder}
+bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1 || true)
+[ -x "$bin/initdb" ] || { echo "postgres_cluster: Debian's postgresql is not installed (./dev build installs it)" >&2; exit 1; }
+as=()
+if [ "$(id -u)" -eq 0 ]; then as=(runuser -u postgres --); fi
+
+case "$cmd" in
+  start)
+    if [ -f "$dir/data/postmaster.pid" ]; then "${as[@]}" "$bin/pg_ctl" -D "$dir/data" -m immediate stop >/dev/null 2>&1 || true; fi
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    [ ${#as[@]} -gt 0 ] && chown postgres "$dir"
+    "${as[@]}" "$bin/initdb" -D "$dir/data" -U velmora --auth=trust -E UTF8 --no-instructions >"$dir/initdb.log" 2>&1 ||
+      { cat "$dir/initdb.log" >&2; exit 1; }
+    for attempt in $(seq 1 20); do
+      port=$((20000 + (RANDOM * 32768 + RANDOM) % 30000))
+      if "${as[@]}" "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 30 \
+           -o "-p $port -k $dir -c listen_addresses=127.0.0.1 -c max_connections=200 -c shared_buffers=32MB" \
+           start >/dev/null 2>&1; then
+        "${as[@]}" "$bin/createdb" -h 127.0.0.1 -p "$port" -U velmora velmora
+        echo "postgresql://velmora@127.0.0.1:$port/velmora" >"$dir/url.tmp"
+        mv "$dir/url.tmp" "$dir/url"
+        echo "postgres_cluster: $(cat "$dir/url")"
+        exit 0
+      fi
+    done
+    echo "postgres_cluster: could not start (see $dir/server.log)" >&2
+    tail -5 "$dir/server.log" >&2 || true
+    exit 1
+    ;;
+  stop)
+    if [ -f "$dir/data/postmaster.pid" ]; then "${as[@]}" "$bin/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null; fi
+    rm -rf "$dir"
+    ;;
+  *) echo "usage: postgres_cluster.sh start|stop DIR" >&2; exit 2 ;;
+esac
