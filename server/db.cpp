@@ -11,7 +11,7 @@ bool isPostgresTarget(const std::string& target) {
 
 std::unique_ptr<Connection> openConnection(const DbOptions& options) {
     if (isPostgresTarget(options.target)) return openPostgres(options.target);
-    return openSqlite(options.target, options.maxSqliteBytes);
+    return openSqlite(options.target, options.maxSqliteBytes, options.createSqlite);
 }
 
 }  // namespace server

@@ -48,6 +48,9 @@ public:
 struct DbOptions {
     std::string target;         // a file path, or postgresql://... / postgres://...
     int64_t maxSqliteBytes = 0; // SQLite only: refuse to grow past this (0: no cap)
+    // SQLite only: make the file when it is missing. Only the connection that migrates
+    // does: a file gone while the server runs must not come back empty.
+    bool createSqlite = false;
 };
 
 bool isPostgresTarget(const std::string& target);

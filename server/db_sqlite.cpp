@@ -20,9 +20,9 @@ std::string sqliteText(const std::string& sql) {
 
 class SqliteConnection : public Connection {
 public:
-    SqliteConnection(const std::string& path, int64_t maxBytes) : path_(path) {
-        int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
-                                                          SQLITE_OPEN_NOMUTEX, nullptr);
+    SqliteConnection(const std::string& path, int64_t maxBytes, bool create) : path_(path) {
+        int rc = sqlite3_open_v2(path.c_str(), &db_,
+                                 SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
             std::string what = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
             sqlite3_close(db_);
@@ -153,8 +153,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Connection> openSqlite(const std::string& path, int64_t maxBytes) {
-    return std::make_unique<SqliteConnection>(path, maxBytes);
+std::unique_ptr<Connection> openSqlite(const std::string& path, int64_t maxBytes, bool create) {
+    return std::make_unique<SqliteConnection>(path, maxBytes, create);
 }
 
 }  // namespace server

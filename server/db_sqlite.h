@@ -9,6 +9,6 @@
 
 namespace server {
 
-std::unique_ptr<Connection> openSqlite(const std::string& path, int64_t maxBytes);
+std::unique_ptr<Connection> openSqlite(const std::string& path, int64_t maxBytes, bool create);
 
 }  // namespace server

@@ -34,8 +34,10 @@ int main(int argc, char** argv) {
     std::string where = server::isPostgresTarget(options.db.target) ? "PostgreSQL" : options.db.target;
     server::Pool pool(options.db, options.http.threads);
     try {
-        auto lease = pool.acquire();
-        int before = server::migrate(*lease);
+        server::DbOptions first = options.db;
+        first.createSqlite = true;
+        auto c = server::openConnection(first);
+        int before = server::migrate(*c);
         if (before != server::schemaVersion())
             std::cout << "velmora-services: " << where << ": schema " << before << " -> " << server::schemaVersion()
                       << "\n";

@@ -3,6 +3,8 @@
 # postgresql binaries, the data and the socket in DIR, listening on a free loopback port.
 #   postgres_cluster.sh start DIR   initdb, start; writes the connection string to DIR/url
 #   postgres_cluster.sh stop DIR    stop at once and remove DIR
+#   postgres_cluster.sh halt DIR    stop at once, keeping the data (the database "gone")
+#   postgres_cluster.sh resume DIR  start a halted cluster again on its port
 # PostgreSQL refuses to run as root: as root it runs as the "postgres" user of the package.
 set -euo pipefail
 cmd=${1:?start or stop} dir=${2:?folder}
@@ -35,9 +37,17 @@ case "$cmd" in
     tail -5 "$dir/server.log" >&2 || true
     exit 1
     ;;
+  halt)
+    "${as[@]}" "$bin/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null
+    ;;
+  resume)
+    port=$(sed -E 's/.*:([0-9]+)\/.*/\1/' "$dir/url")
+    "${as[@]}" "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 30 \
+      -o "-p $port -k $dir -c listen_addresses=127.0.0.1 -c max_connections=200 -c shared_buffers=32MB" start >/dev/null
+    ;;
   stop)
     if [ -f "$dir/data/postmaster.pid" ]; then "${as[@]}" "$bin/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null; fi
     rm -rf "$dir"
     ;;
-  *) echo "usage: postgres_cluster.sh start|stop DIR" >&2; exit 2 ;;
+  *) echo "usage: postgres_cluster.sh start|stop|halt|resume DIR" >&2; exit 2 ;;
 esac

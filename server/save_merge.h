@@ -1,11 +1,13 @@
 #pragma once
-// The one place the server merges two saves of a player: the stored document and the one
-// a device puts. The result is what is stored and what the device takes as its new state.
+// The one place the server merges saves of a player: what a device puts (mine), the
+// stored save it started from (base) and the newest stored save (theirs). The result is
+// what is stored and what the device takes as its new state.
 #include <nlohmann/json.hpp>
 
 namespace server {
 
-// Both documents pass documentProblem (save_document.h); so does the result.
-nlohmann::json mergeSave(const nlohmann::json& stored, const nlohmann::json& incoming);
+// All three pass documentProblem (save_document.h); so does the result. base {} is the
+// state before anything was played.
+nlohmann::json mergeSave(const nlohmann::json& base, const nlohmann::json& mine, const nlohmann::json& theirs);
 
 }  // namespace server

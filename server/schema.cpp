@@ -23,8 +23,10 @@ const std::vector<std::vector<const char*>> kMigrations = {
         "CREATE INDEX scores_rank ON scores (board, score DESC, reached_at)",
         "CREATE TABLE achievements (player_id TEXT NOT NULL REFERENCES players(id), name TEXT NOT NULL,"
         " unlocked_at BIGINT NOT NULL, PRIMARY KEY (player_id, name))",
-        "CREATE TABLE saves (player_id TEXT PRIMARY KEY REFERENCES players(id), version BIGINT NOT NULL,"
-        " document TEXT NOT NULL, updated_at BIGINT NOT NULL)",
+        // The last versions of each player's save, so a put made from an older one is
+        // merged against the state it started from.
+        "CREATE TABLE saves (player_id TEXT NOT NULL REFERENCES players(id), version BIGINT NOT NULL,"
+        " document TEXT NOT NULL, updated_at BIGINT NOT NULL, PRIMARY KEY (player_id, version))",
     },
 };
 

@@ -346,7 +346,8 @@ Response Service::achievements(const Player& p) {
 
 Response Service::getSave(const Player& p) {
     auto lease = pool_.acquire();
-    auto rows = lease->query("SELECT version, document FROM saves WHERE player_id = $1", {p.id});
+    auto rows = lease->query(
+        "SELECT version, document FROM saves WHERE player_id = $1 ORDER BY version DESC LIMIT 1", {p.id});
     if (rows.empty()) return Response{200, json{{"version", 0}, {"document", json::object()}}};
     return Response{200, json{{"version", toInt(rows[0][0])}, {"document", json::parse(*rows[0][1])}}};
 }
@@ -369,23 +370,33 @@ Response Service::putSave(const Player& p, const Request& r) {
                               std::to_string(game::rules::kMaxSaveBytes) + " bytes");
     auto lease = pool_.acquire();
     return inWriteTransaction(*lease, [&] {
-        auto rows = lease->query(lease->isPostgres()
-                                     ? "SELECT version, document FROM saves WHERE player_id = $1 FOR UPDATE"
-                                     : "SELECT version, document FROM saves WHERE player_id = $1",
-                                 {p.id});
+        // One put of a player at a time (SQLite's write lock already is one).
+        if (lease->isPostgres()) lease->query("SELECT id FROM players WHERE id = $1 FOR UPDATE", {p.id});
+        auto rows = lease->query(
+            "SELECT version, document FROM saves WHERE player_id = $1 ORDER BY version DESC LIMIT 1", {p.id});
         int64_t version = rows.empty() ? 0 : toInt(rows[0][0]);
         if (*base > version)
             return error(409, "base_version " + std::to_string(*base) + " is ahead of the stored version " +
                                   std::to_string(version));
-        json merged = mergeSave(rows.empty() ? json::object() : json::parse(*rows[0][1]), *doc);
+        json theirs = rows.empty() ? json::object() : json::parse(*rows[0][1]);
+        json baseDoc = json::object();
+        if (*base == version) {
+            baseDoc = theirs;
+        } else if (*base > 0) {
+            auto kept = lease->query("SELECT document FROM saves WHERE player_id = $1 AND version = $2", {p.id, *base});
+            if (kept.empty())
+                return error(409, "base_version " + std::to_string(*base) +
+                                      " is no longer kept: get the save, merge it and put again");
+            baseDoc = json::parse(*kept[0][0]);
+        }
+        json merged = mergeSave(baseDoc, *doc, theirs);
         std::string text = merged.dump();
         if (text.size() > game::rules::kMaxSaveBytes)
             return error(413, "the merged save would be " + std::to_string(text.size()) + " bytes, more than " +
                                   std::to_string(game::rules::kMaxSaveBytes));
-        lease->query("INSERT INTO saves (player_id, version, document, updated_at) VALUES ($1, $2, $3, $4) "
-                     "ON CONFLICT (player_id) DO UPDATE SET version = excluded.version, "
-                     "document = excluded.document, updated_at = excluded.updated_at",
+        lease->query("INSERT INTO saves (player_id, version, document, updated_at) VALUES ($1, $2, $3, $4)",
                      {p.id, version + 1, text, now()});
+        lease->query("DELETE FROM saves WHERE player_id = $1 AND version <= $2", {p.id, version + 1 - kKeptSaves});
         return Response{200, json{{"version", version + 1}, {"document", std::move(merged)}}};
     });
 }

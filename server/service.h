@@ -43,6 +43,9 @@ public:
     // now: Unix microseconds (tests turn the clock).
     using Clock = std::function<int64_t()>;
     static constexpr int64_t kLinkCodeSeconds = 600;
+    // Versions of a save kept as bases for puts made from them: a device may be this many
+    // puts of other devices behind and still have its changes merged.
+    static constexpr int64_t kKeptSaves = 16;
 
     Service(Pool& pool, const Limits& limits, Clock clock = {});
     Response handle(const Request& request);

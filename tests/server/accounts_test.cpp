@@ -28,7 +28,7 @@ TEST_F(Accounts, TheDatabaseKeepsOnlyHashesOfTokensAndCodes) {
     std::string token = signUp();
     auto code = call("POST", "/v1/link-codes", token).body["code"].get<std::string>();
     stop();
-    auto c = openConnection(DbOptions{dbTarget_, 0});
+    auto c = openConnection(DbOptions{dbTarget_, 0, true});
     auto tokens = c->query("SELECT hash FROM tokens");
     ASSERT_EQ(tokens.size(), 1u);
     EXPECT_EQ(*tokens[0][0], sha256Hex(token));

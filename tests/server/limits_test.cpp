@@ -124,6 +124,9 @@ TEST_F(Refusals, AGoneOrFullSqliteFileAnswers503AndKeepsWhatItHad) {
     auto gone = call("GET", "/v1/save", t);
     EXPECT_EQ(gone.status, 503);
     EXPECT_NE(gone.body.value("error", "").find("is gone"), std::string::npos) << gone.body.dump();
+    // And it stays refused: no empty database made in its place.
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(call("POST", "/v1/achievements/skilled", t).status, 503) << i;
+    EXPECT_FALSE(std::filesystem::exists(dbTarget_));
 }
 
 }  // namespace

@@ -35,10 +35,38 @@ TEST_F(CloudSave, AnOldPutIsMergedWithTheNewerSave) {
     auto merged = call("PUT", "/v1/save", b, put(fromB, 0).dump());
     ASSERT_EQ(merged.status, 200) << merged.body.dump();
     EXPECT_EQ(merged.body["version"], 2);
+    // Coins: what each earned since the common start (nothing) adds up.
     json want = {{"levelReached", {{"int", 6}}}, {"star3", {{"int", 3}}}, {"star1", {{"int", 2}}},
-                 {"ball2", {{"string", "isAvailable"}}}, {"coins", {{"int", 70}}}, {"Sound", {{"int", 0}}}};
+                 {"ball2", {{"string", "isAvailable"}}}, {"coins", {{"int", 80}}}, {"Sound", {{"int", 0}}}};
     EXPECT_EQ(merged.body["document"], want);
     EXPECT_EQ(call("GET", "/v1/save", a).body["document"], want);
+
+    // A, still on version 1, spends 5 coins and turns the sound on: merged against the
+    // version it started from, B's coins stay and the spend counts once.
+    json spent = fromA;
+    spent["coins"] = {{"int", 5}};
+    spent["Sound"] = {{"int", 1}};
+    auto third = call("PUT", "/v1/save", a, put(spent, 1).dump());
+    ASSERT_EQ(third.status, 200) << third.body.dump();
+    EXPECT_EQ(third.body["version"], 3);
+    EXPECT_EQ(third.body["document"]["coins"], (json{{"int", 75}}));
+    EXPECT_EQ(third.body["document"]["Sound"], (json{{"int", 1}}));
+    EXPECT_EQ(third.body["document"]["levelReached"], (json{{"int", 6}}));
+    // On the current version a put is the device's own state, spends included.
+    json now3 = third.body["document"];
+    now3["coins"] = {{"int", 0}};
+    EXPECT_EQ(call("PUT", "/v1/save", b, put(now3, 3).dump()).body["document"]["coins"], (json{{"int", 0}}));
+}
+
+TEST_F(CloudSave, ABaseNoLongerKeptIsAConflict) {
+    start();
+    std::string t = signUp();
+    json doc = {{"coins", {{"int", 1}}}};
+    for (int i = 0; i < Service::kKeptSaves + 2; ++i) ASSERT_EQ(call("PUT", "/v1/save", t, put(doc, i).dump()).status, 200);
+    auto old = call("PUT", "/v1/save", t, put(doc, 1).dump());
+    EXPECT_EQ(old.status, 409);
+    EXPECT_EQ(old.body["error"], "base_version 1 is no longer kept: get the save, merge it and put again");
+    EXPECT_EQ(call("PUT", "/v1/save", t, put(doc, 3).dump()).status, 200);
 }
 
 TEST_F(CloudSave, ABaseAheadOfTheStoredVersionIsAConflict) {

@@ -7,7 +7,7 @@ namespace {
 class Schema : public ServerTest {};
 
 TEST_F(Schema, MadeOnceAndRefusedWhenNewerThanTheServer) {
-    auto c = openConnection(DbOptions{dbTarget_, 0});
+    auto c = openConnection(DbOptions{dbTarget_, 0, true});
     EXPECT_EQ(migrate(*c), 0);
     EXPECT_EQ(migrate(*c), schemaVersion());
     c->query("UPDATE schema_version SET version = $1", {int64_t{schemaVersion() + 1}});
@@ -25,7 +25,7 @@ TEST_F(Schema, ServersStartingAtOnceMigrateOnce) {
     for (int i = 0; i < 4; ++i) {
         servers.emplace_back([&] {
             try {
-                auto c = openConnection(DbOptions{dbTarget_, 0});
+                auto c = openConnection(DbOptions{dbTarget_, 0, true});
                 if (migrate(*c) == 0) ++fresh;
             } catch (const DbError& e) {
                 ADD_FAILURE() << e.what();

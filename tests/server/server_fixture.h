@@ -85,8 +85,9 @@ protected:
         DbOptions db{dbTarget_, maxSqliteBytes};
         pool_ = std::make_unique<Pool>(db, 8);
         {
-            auto lease = pool_->acquire();
-            migrate(*lease);
+            DbOptions first = db;
+            first.createSqlite = true;
+            migrate(*openConnection(first));
         }
         service_ = std::make_unique<Service>(*pool_, limits, [this] { return now.load(); });
         http_ = std::make_unique<HttpServer>(*service_, HttpOptions{8, false});
