@@ -356,7 +356,7 @@ int runKills(const Args& args, Servers& servers) {
     servers.kill9(0);
     servers.start(0);
     httplib::Client c("127.0.0.1", servers.port(0));
-    long lost = 0, checked = 0;
+    long lost = 0, keys = 0, bests = 0;
     for (int p = 0; p < players; ++p) {
         httplib::Headers h{{"Authorization", "Bearer " + tokens[p]}};
         auto save = c.Get("/v1/save", h);
@@ -367,7 +367,8 @@ int runKills(const Args& args, Servers& servers) {
         }
         json s = json::parse(save->body), m = json::parse(me->body);
         std::lock_guard lock(acked[p].m);
-        checked += static_cast<long>(acked[p].keys.size()) + (acked[p].best > 0);
+        keys += static_cast<long>(acked[p].keys.size());
+        bests += acked[p].best > 0;
         if (s["version"].get<int64_t>() < acked[p].version) ++lost;
         for (const auto& k : acked[p].keys)
             if (!s["document"].contains(k)) ++lost;
@@ -376,8 +377,9 @@ int runKills(const Args& args, Servers& servers) {
     std::printf("kills: %s, %d server process%s, %d players, %d writers: %d kill -9 in %.1f s (%d restarts failed)\n",
                 args.db.c_str(), servers.count(), servers.count() == 1 ? "" : "es", players, nWriters, kills, seconds,
                 restartFailures);
-    std::printf("  acknowledged writes %ld (checked %ld), unanswered %ld, refused %ld, lost %ld\n", ackedWrites.load(),
-                checked, unanswered.load(), refused.load(), lost);
+    std::printf("  acknowledged writes %ld; looked for %ld saved keys, %ld save versions and %ld best scores; "
+                "unanswered %ld, refused %ld; lost %ld\n",
+                ackedWrites.load(), keys, static_cast<long>(players), bests, unanswered.load(), refused.load(), lost);
     return lost == 0 && kills >= args.kills && restartFailures == 0 ? 0 : 1;
 }
 

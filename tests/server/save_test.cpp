@@ -58,6 +58,21 @@ TEST_F(CloudSave, AnOldPutIsMergedWithTheNewerSave) {
     EXPECT_EQ(call("PUT", "/v1/save", b, put(now3, 3).dump()).body["document"]["coins"], (json{{"int", 0}}));
 }
 
+TEST_F(CloudSave, APutOfSomeKeysKeepsTheOthers) {
+    start();
+    std::string t = signUp();
+    json first = {{"levelReached", {{"int", 4}}}, {"Ballno", {{"int", 2}}}, {"coins", {{"int", 30}}}};
+    ASSERT_EQ(call("PUT", "/v1/save", t, put(first, 0).dump()).status, 200);
+    // From the current version and from an older one: what a put leaves out stays.
+    auto r = call("PUT", "/v1/save", t, put(json{{"Sound", {{"int", 0}}}}, 1).dump());
+    EXPECT_EQ(r.body["document"], (json{{"levelReached", {{"int", 4}}}, {"Ballno", {{"int", 2}}},
+                                        {"coins", {{"int", 30}}}, {"Sound", {{"int", 0}}}}));
+    auto older = call("PUT", "/v1/save", t, put(json{{"Music", {{"int", 1}}}}, 1).dump());
+    EXPECT_EQ(older.body["version"], 3);
+    EXPECT_EQ(older.body["document"].size(), 5u) << older.body.dump();
+    EXPECT_EQ(older.body["document"]["coins"], (json{{"int", 30}}));
+}
+
 TEST_F(CloudSave, ABaseNoLongerKeptIsAConflict) {
     start();
     std::string t = signUp();
