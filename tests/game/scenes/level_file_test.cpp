@@ -1,16 +1,4 @@
 #include "game/scenes/level_file.h"
-#include "game/scenes/pieces/balloon.h"
-#include "game/scenes/pieces/bottle.h"
-#include "game/scenes/pieces/breaker.h"
-#include "game/scenes/pieces/enemy.h"
-#include "game/scenes/pieces/hole.h"
-#include "game/scenes/pieces/map.h"
-#include "game/scenes/pieces/mover.h"
-#include "game/scenes/pieces/rolling_stone.h"
-#include "game/scenes/pieces/shelf.h"
-#include "game/scenes/pieces/stone.h"
-#include "game/scenes/pieces/tnt.h"
-#include "game/scenes/pieces/windmill.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -24,6 +12,18 @@
 #include <nlohmann/json.hpp>
 
 #include "game/common/content_file.h"
+#include "game/scenes/pieces/balloon.h"
+#include "game/scenes/pieces/bottle.h"
+#include "game/scenes/pieces/breaker.h"
+#include "game/scenes/pieces/enemy.h"
+#include "game/scenes/pieces/hole.h"
+#include "game/scenes/pieces/map.h"
+#include "game/scenes/pieces/mover.h"
+#include "game/scenes/pieces/rolling_stone.h"
+#include "game/scenes/pieces/shelf.h"
+#include "game/scenes/pieces/stone.h"
+#include "game/scenes/pieces/tnt.h"
+#include "game/scenes/pieces/windmill.h"
 
 namespace game {
 namespace {
@@ -54,6 +54,13 @@ json goodLevel() {
             {"type": "map", "maxPositionOfCamera": 2, "enemyAmount": 3}
         ]
     })");
+}
+
+// The types of the table, as the refusal lists them (the kinds' own test holds their order).
+std::string allTypes() {
+    std::string out;
+    for (std::string_view t : levelObjectTypes()) out += (out.empty() ? "" : ", ") + std::string(t);
+    return out;
 }
 
 std::string errorOf(const json& level) {
@@ -158,8 +165,7 @@ TEST(LevelFile, RefusesBadFilesWithFileObjectAndField) {
         {"flag as number", [](json& j) { j["objects"][2]["BB"] = 1; },
          "levelX.json: objects[2].BB: expected true or false, got a number"},
         {"unknown object type", [](json& j) { j["objects"][6]["type"] = "ballon"; },
-         "levelX.json: objects[6].type: unknown object type \"ballon\" (types: bottle, shelf, breaker, stone, "
-         "rollingStone, balloon, hole, windmill, mover, enemy, tnt, map)"},
+         "levelX.json: objects[6].type: unknown object type \"ballon\" (types: " + allTypes() + ")"},
         {"object without type", [](json& j) { j["objects"][4].erase("type"); },
          "levelX.json: objects[4].type: missing (every object says what it is)"},
         {"object that is not an object", [](json& j) { j["objects"][4] = 7; },

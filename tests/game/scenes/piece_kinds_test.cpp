@@ -64,6 +64,13 @@ TEST(PieceKinds, EveryKindHasEveryPartAndItsOwnNameLettersAndTurns) {
         EXPECT_EQ(pieceKindOf(k->type), k);
     }
     EXPECT_EQ(pieceKindOf("no such kind"), nullptr);
+    // The shipped kinds keep their places: the level format's refusal of an unknown type
+    // lists them in this order, and new kinds come after them.
+    const std::vector<std::string_view> shipped = {"bottle", "shelf",    "breaker", "stone", "rollingStone", "balloon",
+                                                   "hole",   "windmill", "mover",   "enemy", "tnt",          "map"};
+    const std::span<const std::string_view> listed = levelObjectTypes();
+    ASSERT_GE(listed.size(), shipped.size());
+    EXPECT_EQ(std::vector<std::string_view>(listed.begin(), listed.begin() + shipped.size()), shipped);
     EXPECT_EQ(kindsInBuildOrder().size(), pieceKinds().size());
     EXPECT_EQ(kindsInBehaviourOrder().size(), pieceKinds().size());
 }
