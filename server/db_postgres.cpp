@@ -8,13 +8,27 @@ namespace {
 
 void quiet(void*, const char*) {}
 
+// libpq's messages run over lines with tabs; a reason in an answer is one line.
+std::string oneLine(std::string text) {
+    std::string out;
+    for (char ch : text) {
+        bool space = ch == '\n' || ch == '\t' || ch == '\r' || ch == ' ';
+        if (space) {
+            if (!out.empty() && out.back() != ' ') out += ' ';
+        } else {
+            out += ch;
+        }
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
 class PostgresConnection : public Connection {
 public:
     explicit PostgresConnection(const std::string& conninfo) {
         conn_ = PQconnectdb(conninfo.c_str());
         if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
-            std::string what = conn_ ? PQerrorMessage(conn_) : "out of memory";
-            while (!what.empty() && (what.back() == '\n' || what.back() == ' ')) what.pop_back();
+            std::string what = oneLine(conn_ ? PQerrorMessage(conn_) : "out of memory");
             PQfinish(conn_);
             conn_ = nullptr;
             throw DbError(DbError::Kind::Unavailable, "cannot connect to PostgreSQL: " + what);
@@ -64,7 +78,7 @@ private:
         std::string state = res && PQresultErrorField(res, PG_DIAG_SQLSTATE) ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : "";
         std::string what = res ? PQresultErrorMessage(res) : PQerrorMessage(conn_);
         if (what.empty()) what = PQerrorMessage(conn_);
-        while (!what.empty() && (what.back() == '\n' || what.back() == ' ')) what.pop_back();
+        what = oneLine(what);
         PQclear(res);
         if (PQstatus(conn_) != CONNECTION_OK || state.rfind("08", 0) == 0 || state.rfind("57P", 0) == 0)
             throw DbError(DbError::Kind::Unavailable, "PostgreSQL unavailable: " + what);

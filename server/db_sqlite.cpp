@@ -5,6 +5,8 @@
 
 #include <cctype>
 #include <map>
+#include <memory>
+#include <mutex>
 
 namespace server {
 
@@ -18,9 +20,24 @@ std::string sqliteText(const std::string& sql) {
     return out;
 }
 
+// SQLite lets one writer at a time into a file and makes the others wait in its busy
+// handler, which sleeps in steps of up to 100 ms: under many writers the waits, not the
+// writes, made the slow tail. The connections of one process to one file queue on a mutex
+// of the file instead, and the busy handler is left for other processes.
+std::shared_ptr<std::mutex> writeLockFor(const std::string& path) {
+    static std::mutex guard;
+    static std::map<std::string, std::weak_ptr<std::mutex>> locks;
+    std::lock_guard lock(guard);
+    auto& weak = locks[path];
+    auto strong = weak.lock();
+    if (!strong) weak = strong = std::make_shared<std::mutex>();
+    return strong;
+}
+
 class SqliteConnection : public Connection {
 public:
-    SqliteConnection(const std::string& path, int64_t maxBytes, bool create) : path_(path) {
+    SqliteConnection(const std::string& path, int64_t maxBytes, bool create)
+        : path_(path), writeLock_(writeLockFor(path)) {
         int rc = sqlite3_open_v2(path.c_str(), &db_,
                                  SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
@@ -60,6 +77,9 @@ public:
                 sqlite3_bind_text(stmt, at, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
             else sqlite3_bind_null(stmt, at);
         }
+        // A write outside a transaction takes the file's write lock for its own step.
+        std::unique_lock<std::mutex> writing;
+        if (!inTransaction_ && !sqlite3_stmt_readonly(stmt)) writing = std::unique_lock(*writeLock_);
         Rows rows;
         for (;;) {
             int rc = sqlite3_step(stmt);
@@ -82,10 +102,36 @@ public:
         return rows;
     }
 
-    void beginWrite() override { query("BEGIN IMMEDIATE", {}); }
-    void commit() override { query("COMMIT", {}); }
+    void beginWrite() override {
+        writing_ = std::unique_lock(*writeLock_);
+        inTransaction_ = true;
+        try {
+            query("BEGIN IMMEDIATE", {});
+        } catch (...) {
+            endWrite();
+            throw;
+        }
+    }
+    void commit() override {
+        try {
+            query("COMMIT", {});
+        } catch (...) {
+            // A COMMIT that failed leaves the transaction open for the rollback.
+            if (!db_ || sqlite3_get_autocommit(db_)) endWrite();
+            throw;
+        }
+        endWrite();
+    }
     void rollback() override {
-        if (db_ && !sqlite3_get_autocommit(db_)) query("ROLLBACK", {});
+        if (db_ && !sqlite3_get_autocommit(db_)) {
+            try {
+                query("ROLLBACK", {});
+            } catch (...) {
+                endWrite();
+                throw;
+            }
+        }
+        endWrite();
     }
     bool healthy() const override { return db_ != nullptr && !broken_; }
     bool isPostgres() const override { return false; }
@@ -144,7 +190,15 @@ private:
         db_ = nullptr;
     }
 
+    void endWrite() {
+        inTransaction_ = false;
+        if (writing_.owns_lock()) writing_.unlock();
+    }
+
     std::string path_;
+    std::shared_ptr<std::mutex> writeLock_;
+    std::unique_lock<std::mutex> writing_;
+    bool inTransaction_ = false;
     sqlite3* db_ = nullptr;
     ino_t inode_ = 0;
     bool broken_ = false;
