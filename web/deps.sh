@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the browser build's libraries (SDL2, freetype, SDL2_ttf, SDL2_mixer without
-# codecs, SDL2_image with its built-in image code, Box2D) for WebAssembly from Debian's
-# source packages, at exactly the versions the native build links against.
+# Builds the browser build's libraries (SDL2, freetype, SDL2_ttf, Box2D) for WebAssembly
+# from Debian's source packages, at exactly the versions the native build links against.
+# The game mixes its own sound and writes its own PNGs (stb's headers, shared with the
+# native build), so no sound or image library is built.
 #
 #   web/deps.sh            prints the prefix folder, building it first if it is missing
 #
@@ -15,7 +16,7 @@ cache_root=${VELMORA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/velmora}/web-deps
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # Source package and version of each native development package.
-native=(libsdl2-dev libfreetype-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libbox2d-dev)
+native=(libsdl2-dev libfreetype-dev libsdl2-ttf-dev libbox2d-dev)
 sources=()
 for p in "${native[@]}"; do
   line=$(dpkg-query -W -f='${source:Package}=${source:Version}' "$p" 2>/dev/null) ||
@@ -70,18 +71,6 @@ for s in "${sources[@]}"; do
         -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON ;;
     libsdl2-ttf)
       cmake_build "$dir" sdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF ;;
-    libsdl2-mixer)
-      # The game's clips are synthesised: no codec libraries, only the built-in WAVE reader.
-      cmake_build "$dir" sdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
-        -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
-        -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON ;;
-    libsdl2-image)
-      # Screenshots only: the PNG writer built into the library, no image libraries.
-      cmake_build "$dir" sdl2-image -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_BACKEND_STB=ON \
-        -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
-        -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF \
-        -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF \
-        -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF ;;
     box2d)
       cmake_build "$dir" box2d -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF ;;
   esac

@@ -17,30 +17,28 @@ add_link_options(-fexceptions)
 # points at its downloadable "port", which this build never uses.
 set(web_only_deps PATHS ${VELMORA_WEB_DEPS}/lib/cmake NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 find_package(SDL2 REQUIRED CONFIG ${web_only_deps})
-find_package(SDL2_mixer REQUIRED CONFIG ${web_only_deps})
 find_package(SDL2_ttf REQUIRED CONFIG ${web_only_deps})
-# SDL2_image is built on its own image code (stb for reading, its built-in PNG writer),
-# but its package file still asks for libpng whenever PNG is on; nothing of libpng is
-# linked, so an empty target answers that.
-if(NOT TARGET PNG::PNG)
-  add_library(PNG::PNG INTERFACE IMPORTED)
-endif()
-find_package(SDL2_image REQUIRED CONFIG ${web_only_deps})
 find_package(box2d REQUIRED CONFIG ${web_only_deps})
-foreach(lib SDL2_mixer SDL2_ttf SDL2_image)
-  if(NOT TARGET ${lib}::${lib})
-    add_library(${lib}::${lib} INTERFACE IMPORTED)
-    set_target_properties(${lib}::${lib} PROPERTIES INTERFACE_LINK_LIBRARIES ${lib}::${lib}-static)
+if(NOT TARGET SDL2_ttf::SDL2_ttf)
+  add_library(SDL2_ttf::SDL2_ttf INTERFACE IMPORTED)
+  set_target_properties(SDL2_ttf::SDL2_ttf PROPERTIES INTERFACE_LINK_LIBRARIES SDL2_ttf::SDL2_ttf-static)
+endif()
+
+# nlohmann/json and stb (the PNG writer) are headers only: Debian's packages' headers
+# serve both builds. They sit among the system's own headers, so the browser build sees
+# them through a folder of their own.
+set(web_header_include ${CMAKE_BINARY_DIR}/web-include)
+file(MAKE_DIRECTORY ${web_header_include})
+foreach(headers nlohmann stb)
+  if(NOT IS_DIRECTORY /usr/include/${headers})
+    message(FATAL_ERROR "/usr/include/${headers} is missing: the browser build uses the native build's headers (./dev build installs them)")
+  endif()
+  if(NOT EXISTS ${web_header_include}/${headers})
+    file(CREATE_LINK /usr/include/${headers} ${web_header_include}/${headers} SYMBOLIC)
   endif()
 endforeach()
-
-# nlohmann/json is headers only: Debian's package's headers serve both builds. They sit
-# among the system's own headers, so the browser build sees them through a folder of
-# their own.
-set(web_json_include ${CMAKE_BINARY_DIR}/web-include)
-file(MAKE_DIRECTORY ${web_json_include})
-if(NOT EXISTS ${web_json_include}/nlohmann)
-  file(CREATE_LINK /usr/include/nlohmann ${web_json_include}/nlohmann SYMBOLIC)
-endif()
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
-set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${web_json_include})
+set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${web_header_include})
+add_library(stb_headers INTERFACE IMPORTED)
+set_target_properties(stb_headers PROPERTIES INTERFACE_SYSTEM_INCLUDE_DIRECTORIES ${web_header_include}
+  INTERFACE_INCLUDE_DIRECTORIES ${web_header_include})

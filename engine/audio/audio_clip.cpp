@@ -1,9 +1,5 @@
 #include "engine/audio/audio_clip.h"
 
-#include <SDL_mixer.h>
-
-#include <cstring>
-
 #include "engine/audio/audio_device.h"
 
 namespace engine {
@@ -22,36 +18,19 @@ const PcmBuffer& AudioClip::pcm() {
     return pcm_;
 }
 
-AudioClip::~AudioClip() {
-    if (chunk_) {
-        SDL_free(chunk_->abuf);
-        chunk_->abuf = nullptr;
-        Mix_FreeChunk(chunk_);
-    }
-}
-
-Mix_Chunk* AudioClip::chunk() {
-    if (chunk_ || pcm().samples.empty()) return chunk_;
-    // The device is opened at the synthesiser's own format, so the samples go in as they are.
-    Uint32 bytes = static_cast<Uint32>(pcm_.samples.size() * sizeof(int16_t));
-    auto* buffer = static_cast<Uint8*>(SDL_malloc(bytes));
-    if (!buffer) return nullptr;
-    std::memcpy(buffer, pcm_.samples.data(), bytes);
-    chunk_ = Mix_QuickLoad_RAW(buffer, bytes);
-    if (!chunk_) SDL_free(buffer);
-    return chunk_;
+AudioClip* AudioLibrary::put(const std::string& name, std::unique_ptr<AudioClip> clip) {
+    auto& slot = clips_[name];
+    if (slot && releaser_) releaser_(*slot);
+    slot = std::move(clip);
+    return slot.get();
 }
 
 AudioClip* AudioLibrary::add(const std::string& name, PcmBuffer pcm) {
-    auto& slot = clips_[name];
-    slot = std::make_unique<AudioClip>(name, std::move(pcm));
-    return slot.get();
+    return put(name, std::make_unique<AudioClip>(name, std::move(pcm)));
 }
 
 AudioClip* AudioLibrary::add(const std::string& name, float length, std::function<PcmBuffer()> make) {
-    auto& slot = clips_[name];
-    slot = std::make_unique<AudioClip>(name, length, std::move(make));
-    return slot.get();
+    return put(name, std::make_unique<AudioClip>(name, length, std::move(make)));
 }
 
 AudioClip* AudioLibrary::get(const std::string& name) const {

@@ -1,57 +1,114 @@
 #include "engine/audio/audio_device.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
-
-#include <algorithm>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace engine {
 
+namespace {
+
+// Holds the device's lock: the callback mixes on SDL's audio thread.
+class DeviceLock {
+public:
+    explicit DeviceLock(SDL_AudioDeviceID device) : device_(device) {
+        if (device_) SDL_LockAudioDevice(device_);
+    }
+    ~DeviceLock() {
+        if (device_) SDL_UnlockAudioDevice(device_);
+    }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+
+private:
+    SDL_AudioDeviceID device_;
+};
+
+}  // namespace
+
+AudioDevice::AudioDevice() {
+    library_.setReleaser([this](const AudioClip& clip) { stopClip(clip); });
+}
+
 AudioDevice::~AudioDevice() {
-    if (!open_) return;
-    Mix_HaltChannel(-1);
-    library_ = AudioLibrary();  // chunks go before the mixer closes
-    Mix_CloseAudio();
+    if (!device_) return;
+    SDL_CloseAudioDevice(device_);  // waits for a callback in progress; none runs after
+    device_ = 0;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool AudioDevice::open(bool silent) {
-    if (open_ || silent) return open_;
+    if (device_ || silent) return hasDevice();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log(std::string("no sound device, playing silent: ") + SDL_GetError());
         return false;
     }
-    if (Mix_OpenAudio(kSynthRate, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log(std::string("no sound device, playing silent: ") + Mix_GetError());
+    SDL_AudioSpec want{};
+    want.freq = kSynthRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = &AudioDevice::fill;
+    want.userdata = this;
+    // No changes allowed: SDL converts to whatever the hardware takes, so the mixer always
+    // sees the synthesiser's own format.
+    SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (device == 0) {
+        Log(std::string("no sound device, playing silent: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    // Effects overlap freely; the game never runs short of channels in practice.
-    Mix_AllocateChannels(32);
-    open_ = true;
+    device_ = device;
+    SDL_PauseAudioDevice(device_, 0);
     return true;
 }
 
-int AudioDevice::playChunk(AudioClip& clip, float volume, bool loop) {
-    if (!open_) return -1;
-    Mix_Chunk* chunk = clip.chunk();
-    if (!chunk) return -1;
-    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (channel >= 0) setChannelVolume(channel, volume);
-    return channel;
+void AudioDevice::fill(void* self, uint8_t* stream, int bytes) {
+    static_cast<AudioDevice*>(self)->mixer_.mix(reinterpret_cast<int16_t*>(stream),
+                                                static_cast<size_t>(bytes) / sizeof(int16_t));
 }
 
-void AudioDevice::setChannelVolume(int channel, float volume) {
-    if (!open_ || channel < 0) return;
-    Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME + 0.5f));
+AudioDevice::VoiceId AudioDevice::play(AudioClip& clip, float volume, bool loop) {
+    if (!device_) return kNoVoice;
+    const PcmBuffer& pcm = clip.pcm();
+    if (pcm.channels != 2 || pcm.sampleRate != kSynthRate) {
+        LogError("audio clip " + clip.name() + ": " + std::to_string(pcm.channels) + " channels at " +
+                 std::to_string(pcm.sampleRate) + " Hz; the device plays 2 at " + std::to_string(kSynthRate));
+        return kNoVoice;
+    }
+    DeviceLock lock(device_);
+    return mixer_.play(pcm.samples.data(), pcm.samples.size(), volume, loop);
 }
 
-void AudioDevice::stopChannel(int channel, AudioClip* clip) {
-    if (!open_ || channel < 0 || !clip) return;
-    if (Mix_Playing(channel) && Mix_GetChunk(channel) == clip->chunk()) Mix_HaltChannel(channel);
+void AudioDevice::setVolume(VoiceId voice, float volume) {
+    if (!device_ || voice == kNoVoice) return;
+    DeviceLock lock(device_);
+    mixer_.setVolume(voice, volume);
+}
+
+void AudioDevice::stop(VoiceId voice) {
+    if (!device_ || voice == kNoVoice) return;
+    DeviceLock lock(device_);
+    mixer_.stop(voice);
+}
+
+bool AudioDevice::isPlaying(VoiceId voice) const {
+    if (!device_ || voice == kNoVoice) return false;
+    DeviceLock lock(device_);
+    return mixer_.isPlaying(voice);
+}
+
+uint64_t AudioDevice::framesMixed() const {
+    if (!device_) return 0;
+    DeviceLock lock(device_);
+    return mixer_.framesMixed();
+}
+
+void AudioDevice::stopClip(const AudioClip& clip) {
+    if (!device_) return;
+    DeviceLock lock(device_);
+    mixer_.stopSamples(clip.samplesIfMade());
 }
 
 AudioDevice* AudioDevice::current() {

@@ -13,7 +13,7 @@ void AudioSource::onDestroy() { stop(); }
 
 void AudioSource::setVolume(float v) {
     volume_ = v;
-    if (AudioDevice* d = AudioDevice::current(); d && isPlaying()) d->setChannelVolume(channel_, v);
+    if (AudioDevice* d = AudioDevice::current(); d && isPlaying()) d->setVolume(voice_, v);
 }
 
 void AudioSource::play() {
@@ -21,13 +21,12 @@ void AudioSource::play() {
     if (!clip) return;
     startedAt_ = GameTime().time;
     playingLength_ = clip->length();
-    playingClip_ = clip;
-    if (AudioDevice* d = AudioDevice::current()) channel_ = d->playChunk(*clip, volume_, loop);
+    if (AudioDevice* d = AudioDevice::current()) voice_ = d->play(*clip, volume_, loop);
 }
 
 void AudioSource::stop() {
-    if (AudioDevice* d = AudioDevice::current(); d && isPlaying()) d->stopChannel(channel_, playingClip_);
-    channel_ = -1;
+    if (AudioDevice* d = AudioDevice::current(); d && isPlaying()) d->stop(voice_);
+    voice_ = Mixer::kNoVoice;
     startedAt_ = -1;
 }
 

@@ -3,6 +3,7 @@
 // the clip's length, with or without a sound device, so a run with a null device
 // (headless, CI, a phone with no audio) behaves exactly like one with sound.
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/mixer.h"
 #include "engine/core/component.h"
 
 namespace engine {
@@ -27,8 +28,7 @@ private:
     float volume_ = 1;
     double startedAt_ = -1;  // game time of the last play, -1 when stopped
     float playingLength_ = 0;
-    int channel_ = -1;
-    AudioClip* playingClip_ = nullptr;
+    Mixer::VoiceId voice_ = Mixer::kNoVoice;  // the device's voice, none on the null device
 };
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/render/renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_cache.h"
+#include "png_read.h"
 #include "render_test_util.h"
 
 namespace engine {
@@ -208,15 +208,12 @@ TEST_F(HeadlessRenderer, ScreenshotIsAPngOfTheCanvas) {
     auto path = std::filesystem::temp_directory_path() /
                 ("velmora_renderer_test_" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(renderer->screenshot(path.string()));
-    SDL_Surface* loaded = IMG_Load(path.string().c_str());
-    ASSERT_NE(loaded, nullptr) << IMG_GetError();
-    EXPECT_EQ(loaded->w, 1280);
-    EXPECT_EQ(loaded->h, 720);
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    const uint8_t* centre = static_cast<const uint8_t*>(rgba->pixels) + 360 * rgba->pitch + 640 * 4;
-    EXPECT_EQ((Rgba{centre[0], centre[1], centre[2], centre[3]}), (Rgba{255, 0, 0, 255}));
-    SDL_FreeSurface(rgba);
-    SDL_FreeSurface(loaded);
+    test::PngRead shot = test::readPng(path.string());
+    ASSERT_TRUE(shot.error.empty()) << shot.error;
+    EXPECT_EQ(shot.image.w, 1280);
+    EXPECT_EQ(shot.image.h, 720);
+    EXPECT_EQ(shot.image.pixel(640, 360), (Image::Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(shot.image.rgba, renderer->readPixels().rgba) << "the file holds the canvas exactly";
     std::filesystem::remove(path);
 }
 

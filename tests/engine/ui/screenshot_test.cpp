@@ -1,14 +1,13 @@
 // A small level-like scene drawn headless end to end: world sprites and a line under the
 // camera, then a HUD and a pop-up on the canvas. Set VELMORA_KEEP_SHOTS to a folder to
 // keep the pictures for a look.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "../render/png_read.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
@@ -180,24 +179,16 @@ TEST_F(Screenshot, ALevelWithItsInfoPopup) {
     ASSERT_TRUE(renderer->screenshot(shot.string()));
     keep(shot);
 
-    SDL_Surface* loaded = IMG_Load(shot.string().c_str());
-    ASSERT_NE(loaded, nullptr) << IMG_GetError();
-    EXPECT_EQ(loaded->w, 1280);
-    EXPECT_EQ(loaded->h, 720);
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    ASSERT_NE(rgba, nullptr);
-    auto at = [&](Vec2 p) {
-        const uint8_t* px = static_cast<const uint8_t*>(rgba->pixels) +
-                            static_cast<int>(p.y) * rgba->pitch + static_cast<int>(p.x) * 4;
-        return Rgba{px[0], px[1], px[2], px[3]};
-    };
+    test::PngRead loaded = test::readPng(shot.string());
+    ASSERT_TRUE(loaded.error.empty()) << loaded.error;
+    EXPECT_EQ(loaded.image.w, 1280);
+    EXPECT_EQ(loaded.image.h, 720);
+    auto at = [&](Vec2 p) { return loaded.image.pixel(static_cast<int>(p.x), static_cast<int>(p.y)); };
     Rgba dimmed = at(crate);
     EXPECT_LT(dimmed.r, crateInPlay.r / 2) << "the dimmer covers the world";
     Rgba play_ = at(centreOf(level.play->gameObject()) + Vec2{-90, 0});
     EXPECT_GT(play_.g, play_.r) << "the PLAY button's green face";
     EXPECT_GT(play_.g, play_.b);
-    SDL_FreeSurface(rgba);
-    SDL_FreeSurface(loaded);
 }
 
 TEST_F(Screenshot, TheFilledBarShowsOnlyItsFilledPart) {
