@@ -147,8 +147,8 @@ game::Skull* LevelSession::ball() const { return engine_->scene().findObjectOfTy
 LevelPhase LevelSession::phase() const {
     game::GameManager* gm = manager();
     if (!gm) return LevelPhase::Playing;
-    if (game::isShown(gm->LevelComplete)) return LevelPhase::Cleared;
-    if (game::isShown(gm->LevelFail) || game::isShown(gm->LevelContinue) || game::isShown(gm->LevelContinueTime))
+    if (game::isShown(gm->clear.LevelComplete)) return LevelPhase::Cleared;
+    if (game::isShown(gm->offers.LevelFail) || game::isShown(gm->offers.LevelContinue) || game::isShown(gm->offers.LevelContinueTime))
         return LevelPhase::Failed;
     if (game::isShown(gm->Levelinfopop)) return LevelPhase::Info;
     return LevelPhase::Playing;

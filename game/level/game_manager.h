@@ -1,12 +1,19 @@
 #pragma once
 // The level play controller: one per level scene, on the same object as the level's
-// countdown (`timer`). It owns the level's panels, keeps the balls-left and bottles-left
-// texts current and decides, by polling the GameController's counters every frame and
-// by short routines, when a level is cleared, when a continue offer is due and when the
-// level has failed. The rules themselves are level_outcome.h's; this carries out what
-// they call for. Its work is split by concern:
+// countdown (`timer`). It decides, by polling the GameController's counters every frame
+// and by short routines, when a level is cleared, when a continue offer is due and when
+// the level has failed, and carries that out through the parts it owns, one for each
+// thing it drives:
+//   hud      the counters on screen and the info panel's numbers    (level_hud.h)
+//   clear    the clear panel, its coins, stars and progress          (clear_panel.h)
+//   offers   the continue offers, the coin pop-ups, the failure panel (continue_offers.h)
+//   ads      the banner and the rewarded video's hand-over           (ad_hand_over.h)
+// The parts keep the names the level scene builder sets (hud.BallTxt, clear.stars,
+// offers.LevelFail, ...). What is left here is the level's settings, the info, pause and
+// loading panels, the decisions and the operations the scene's buttons call. The rules
+// themselves are level_outcome.h's. Its work is split by concern:
 //   game_manager_start.cpp    creation, first frame, frame tick, the decision routines
-//   game_manager_clear.cpp    the clear panel, coins, stars, progress, leaderboard
+//   game_manager_clear.cpp    a clear: the clear panel and the star routine
 //   game_manager_failure.cpp  continue offers, coin pop-ups, the failure panel
 //   game_manager_buttons.cpp  play, help, pause and resume, home, retry, next
 //
@@ -22,7 +29,12 @@
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "game/common/level_play.h"
+#include "game/level/ad_hand_over.h"
+#include "game/level/clear_panel.h"
+#include "game/level/continue_offers.h"
+#include "game/level/level_hud.h"
 #include "game/level/level_outcome.h"
+#include "game/level/level_panels.h"
 
 namespace engine::ui {
 class Text;
@@ -38,50 +50,23 @@ class Skull;
 class GameManager : public engine::Component, public LevelPlay {
 public:
     template <class T>
-    using Ref = engine::Handle<T>;
+    using Ref = game::Ref<T>;
     using Text = engine::ui::Text;
-    using Panel = engine::Handle<engine::GameObject>;
+    using Panel = game::Panel;
 
     // --- set by the level scene builder
-    Ref<Text> BallTxt;                   // balls left, rewritten every frame
-    Ref<Text> BottleTxt;                 // bottles left, rewritten every frame
     bool istimerlevel = false;
-    float TimeCount = 0;                 // kept with the scene data, read by nothing
-    Panel TimerObj;                      // shown in untimed levels
-    Panel TimerTxt;                      // shown in timed levels; carries the countdown text
-    Panel infoTimerOBJ;                  // shown in untimed levels
     int seconds = 0;                     // countdown length of a timed level
     Panel Levelinfopop;
     Panel LevelPausepop;
-    Panel LevelComplete;
-    Panel LevelFail;
-    Panel LevelContinueTime;             // out-of-time offer
-    Panel LevelContinue;                 // out-of-balls offer
-    Ref<Text> targetText;                // written once at start
-    Ref<Text> ballText;
-    Ref<Text> secondText;                // its object is shown only in timed levels
-    Ref<Text> LevelNo;
-    Ref<Text> Levelcleartxt;
-    Ref<Text> LevelClearcoins;
-    Ref<Text> LevelclearHit;
-    Ref<Text> LevelFailtxt;
     Ref<Text> LevelPausetxt;
-    Ref<Text> LevelcontinuesBallTxt;
-    Ref<Text> LevelcontinuesTimeTxt;
-    Panel Getcoinspop;                   // offer to watch a video for coins
-    Panel Aftergetcoins;                 // coins received
-    Panel InternetEror;                  // no internet
+    LevelHud hud;
+    ClearPanel clear;
+    ContinueOffers offers;
+    AdHandOver ads;
     std::vector<Panel> allStone;         // bottles, collected at start when the level has holes
     std::vector<Panel> allHole;
-    // Once-only counters.
-    int lvf = 0;  // failure sound
-    int lvc = 0;  // clear sound, banner and stars
-    int cc = 0;   // offer sound and banner; 2 keeps a re-shown offer silent
-    int hp = 0;   // help pages shown
-    int vl = 0;   // video reward grant
-    int hd = 0;   // banner hidden on the first frame without a panel
-    int starCount = 0;
-    std::vector<Panel> stars;            // the clear panel's three stars, hidden at start
+    int hp = 0;                          // once-only: help pages shown
     Panel LoadingCanvas;
     Ref<engine::ui::Image> loadingPanal;  // the bar, fill 0..1
     Ref<Text> progressText;
@@ -150,8 +135,9 @@ private:
     LevelCounters counters() const;
     void decideOutcome();
     void endPlay();
+    void offer(ContinueOffers::Kind kind);
     void offerAgain();
-    bool buyContinue(const Panel& offer);
+    bool buyContinue(ContinueOffers::Kind kind);
     void dropAimInProgress();
     void ignoreHoleBottleContacts();
     bool anyPanelShown() const;
@@ -161,9 +147,5 @@ private:
     mutable engine::Handle<Skull> ball_;
     int backgroundHook_ = 0;
 };
-
-// Shown or hidden as a whole; an unset panel reads as hidden and ignores both.
-bool isShown(const GameManager::Panel& panel);
-void setShown(const GameManager::Panel& panel, bool on);
 
 }  // namespace game

@@ -12,13 +12,11 @@
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/prefs.h"
-#include "engine/ui/text.h"
 #include "game/common/global_value.h"
 #include "game/common/pref_keys.h"
 #include "game/level/game_manager.h"
 #include "game/level/game_manager_parts.h"
 #include "game/level/timer.h"
-#include "game/services/admob_controller.h"
 #include "game/services/ads_cotroller.h"
 #include "game/sling/game_controller.h"
 
@@ -34,6 +32,7 @@ constexpr int kContinueBalls = 2;
 constexpr float kContinueSeconds = 10;
 constexpr int kVideoCoins = 100;
 constexpr float kCoinsNoticeSeconds = 0.7f;
+using Kind = ContinueOffers::Kind;
 
 int coins() { return Prefs::GetInt(keys::kCoins, 0); }
 void addCoins(int amount) { Prefs::SetInt(keys::kCoins, coins() + amount); }
@@ -46,58 +45,40 @@ bool internetReachable() {
 
 }  // namespace
 
-void GameManager::OnLevelfaildBall() {
-    if (isShown(LevelFail) || isShown(Getcoinspop) || isShown(InternetEror)) return;
+void GameManager::offer(Kind kind) {
+    if (offers.blocked()) return;
     iscanshoot = true;
-    setShown(LevelContinue, true);
-    if (cc++ == 0) {
+    if (offers.offer(kind, levelNumber()) == ContinueOffers::Shown::First) {
         playEffect(scene(), &SoundM::onOutofBottle);
         StartCoroutine(isshowadsbanner());
     }
-    setText(LevelcontinuesBallTxt, "LEVEL " + std::to_string(levelNumber()));
 }
 
-void GameManager::OnLevelFaildTimer() {
-    if (isShown(LevelFail) || isShown(Getcoinspop) || isShown(InternetEror)) return;
-    iscanshoot = true;
-    setShown(LevelContinueTime, true);
-    if (cc++ == 0) {
-        playEffect(scene(), &SoundM::onOutofBottle);
-        StartCoroutine(isshowadsbanner());
-    }
-    setText(LevelcontinuesTimeTxt, "LEVEL " + std::to_string(levelNumber()));
-}
+void GameManager::OnLevelfaildBall() { offer(Kind::Balls); }
 
-// A continue bought from `offer`: the coins paid, the offer closed and play on. Short
-// of coins, the get-coins offer takes its place when the network is up, and the
-// no-internet notice when it is not. True when the continue was bought.
-bool GameManager::buyContinue(const Panel& offer) {
+void GameManager::OnLevelFaildTimer() { offer(Kind::Time); }
+
+// A continue bought from the offer of `kind`: the coins paid, the offer closed and play
+// on. Short of coins, the get-coins offer takes its place when the network is up, and
+// the no-internet notice when it is not. True when the continue was bought.
+bool GameManager::buyContinue(Kind kind) {
     if (coins() >= kContinuePrice) {
         playEffect(scene(), &SoundM::onButtonBuy);
         addCoins(-kContinuePrice);
         AdsCotroller::HideAds();
-        setShown(offer, false);
+        setShown(offers.panel(kind), false);
         iscanshoot = false;
         if (GameController* gc = controller()) gc->GameOver = false;
         return true;
     }
-    if (internetReachable()) {
-        playEffect(scene(), &SoundM::onButtonTap);
-        setShown(Getcoinspop, true);
-        setShown(offer, false);
-    } else {
-        playEffect(scene(), &SoundM::onError);
-        setShown(InternetEror, true);
-        if (isShown(LevelContinueTime))
-            setShown(LevelContinueTime, false);
-        else if (isShown(LevelContinue))
-            setShown(LevelContinue, false);
-    }
+    const bool online = internetReachable();
+    playEffect(scene(), online ? &SoundM::onButtonTap : &SoundM::onError);
+    offers.shortOfCoins(kind, online);
     return false;
 }
 
 void GameManager::OoContinueGame() {
-    if (buyContinue(LevelContinue)) {
+    if (buyContinue(Kind::Balls)) {
         if (GameController* gc = controller()) {
             gc->lifeTotal += kContinueBalls;
             engine::Log("Ball" + std::to_string(gc->lifeTotal));
@@ -106,82 +87,70 @@ void GameManager::OoContinueGame() {
         // countdown is hidden and disabled, so nothing shows.
         if (countdown_) countdown_->startTimer(countdown_->timeLeft);
     }
-    cc = 0;
+    offers.cc = 0;
     StopAllCoroutines();
 }
 
 void GameManager::OnContinueTimer() {
-    if (buyContinue(LevelContinueTime) && countdown_) {
+    if (buyContinue(Kind::Time) && countdown_) {
         countdown_->startTimer(kContinueSeconds);
         countdown_->stop = false;
     }
-    cc = 0;
+    offers.cc = 0;
     StopAllCoroutines();
 }
 
 void GameManager::Onclose() {
     engine::GameTime().timeScale = 1;
     playEffect(scene(), &SoundM::onButtonTap);
-    if (isShown(LevelContinueTime))
-        setShown(LevelContinueTime, false);
-    else if (isShown(LevelContinue))
-        setShown(LevelContinue, false);
-    setShown(LevelFail, true);
+    const bool firstFailure = offers.fail(levelNumber());
     // The failure panel is final for the attempt. It comes straight from play when balls
     // and time run out together, with the ball back in its sling and no offer before it
     // to block shooting: without this a shot behind the panel could still clear.
     iscanshoot = true;
-    if (lvf++ == 0) playEffect(scene(), &SoundM::onLevelfail);
+    if (firstFailure) playEffect(scene(), &SoundM::onLevelfail);
     if (GameController* gc = controller()) gc->GameOver = false;
-    setText(LevelFailtxt, "LEVEL " + std::to_string(levelNumber()));
 }
 
 void GameManager::OnWatchads() {
     playEffect(scene(), &SoundM::onButtonTap);
     // The reward, if the video is watched to its end, comes back through
     // GlobalValue::isgamem and the frame tick.
-    if (AdmobController* video = AdmobController::instance.get()) video->ShowRewardBasedVideo();
+    AdHandOver::watchVideo();
 }
 
 void GameManager::AfteradsonG() {
-    setShown(Getcoinspop, false);
-    cc = 2;
+    offers.closeCoinOffer();
+    offers.cc = 2;
     addCoins(kVideoCoins);
     StartCoroutine(iswaitCoinpopclose());
     offerAgain();
 }
 
 engine::Routine GameManager::iswaitCoinpopclose() {
-    setShown(Aftergetcoins, true);
+    offers.showCoinsReceived(true);
     playEffect(scene(), &SoundM::onGetcoin);
     co_await WaitForSeconds{kCoinsNoticeSeconds};
-    setShown(Aftergetcoins, false);
-    vl = 0;
-    GlobalValue::isgamem = false;
+    offers.showCoinsReceived(false);
+    ads.rewardDone();
 }
 
 void GameManager::OnCloseadspop() {
-    cc = 2;
+    offers.cc = 2;
     playEffect(scene(), &SoundM::onButtonTap);
-    setShown(Getcoinspop, false);
+    offers.closeCoinOffer();
     offerAgain();
 }
 
 void GameManager::OnCloseInternetError() {
-    cc = 2;
+    offers.cc = 2;
     playEffect(scene(), &SoundM::onButtonTap);
-    setShown(InternetEror, false);
+    offers.closeNoInternet();
     offerAgain();
 }
 
-// Back to the offer the player came from: balls when the level is untimed or out of
-// balls, time when the countdown has run out.
 void GameManager::offerAgain() {
-    const int balls = ballsLeft();
-    if (!istimerlevel || balls == 0)
-        setShown(LevelContinue, true);
-    else if (countdown_ && countdown_->timeLeft < 0)
-        setShown(LevelContinueTime, true);
+    offers.offerAgain(istimerlevel, ballsLeft(), countdown_ ? countdown_->timeLeft : 0);
 }
 
 }  // namespace game

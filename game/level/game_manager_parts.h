@@ -6,14 +6,7 @@
 #include "game/audio/sound_m.h"
 #include "game/level/game_manager.h"
 
-namespace engine::ui {
-class Text;
-}
-
 namespace game {
-
-// Writes a text when the scene set one.
-void setText(const GameManager::Ref<engine::ui::Text>& text, const std::string& value);
 
 // Plays one effect of the run's sound-effect player, looked up as it is needed; a scene
 // without one stays silent.

@@ -8,26 +8,17 @@
 #include "engine/physics/physics2d.h"
 #include "engine/platform/platform.h"
 #include "engine/sdk/ad_network.h"
-#include "engine/ui/text.h"
 #include "game/common/global_value.h"
 #include "game/level/game_manager.h"
 #include "game/level/game_manager_parts.h"
 #include "game/level/level_outcome.h"
 #include "game/level/timer.h"
-#include "game/services/admob_controller.h"
-#include "game/services/ads_cotroller.h"
 #include "game/sling/game_controller.h"
 #include "game/sling/skull.h"
 
 namespace game {
 
 using engine::WaitForSeconds;
-
-bool isShown(const GameManager::Panel& panel) { return panel && panel->activeSelf(); }
-
-void setShown(const GameManager::Panel& panel, bool on) {
-    if (panel) panel->setActive(on);
-}
 
 void GameManager::awake() {
     engine::GameTime().targetFrameRate = 60;
@@ -43,7 +34,7 @@ void GameManager::start() {
 
     // 2. Nothing of the last level may leak into this one.
     GlobalValue::isgamem = false;
-    lvf = lvc = cc = 0;
+    offers.lvf = clear.lvc = offers.cc = 0;
     ballhit = 0;
     iscanshoot = false;
     isLevelComplate = false;
@@ -54,27 +45,17 @@ void GameManager::start() {
 
     // 4. The level opens behind its info panel.
     setShown(Levelinfopop, true);
-    for (const Panel* p : {&LevelPausepop, &LevelComplete, &LevelFail, &LevelContinue, &LevelContinueTime,
-                           &Getcoinspop, &Aftergetcoins, &InternetEror})
+    for (const Panel* p : {&LevelPausepop, &clear.LevelComplete, &offers.LevelFail, &offers.LevelContinue,
+                           &offers.LevelContinueTime, &offers.Getcoinspop, &offers.Aftergetcoins, &offers.InternetEror})
         setShown(*p, false);
 
     // 5. Holes pass the ball on; they must never catch a bottle.
     ignoreHoleBottleContacts();
 
-    // 6. The countdown or the untimed marks.
-    setShown(TimerObj, !istimerlevel);
-    setShown(TimerTxt, istimerlevel);
-    setShown(infoTimerOBJ, !istimerlevel);
-    if (secondText) secondText->gameObject().setActive(istimerlevel);
+    // 6. The countdown or the untimed marks; 7. the info panel's numbers.
+    hud.showStart(istimerlevel, seconds, levelNumber());
     if (!istimerlevel && countdown_) countdown_->setEnabled(false);
-
-    // 7. The info panel's numbers.
-    if (gc) {
-        setText(ballText, std::to_string(gc->lifeTotal));
-        setText(targetText, std::to_string(gc->BottleTotal));
-    }
-    setText(secondText, std::to_string(seconds));
-    setText(LevelNo, "LEVEL " + std::to_string(levelNumber()));
+    if (gc) hud.showInfoCounts(gc->lifeTotal, gc->BottleTotal);
 
     if (engine::Platform* platform = engine::Platform::current())
         backgroundHook_ = platform->onGoingToBackground([self = engine::Handle<GameManager>(this)] {
@@ -106,16 +87,10 @@ void GameManager::update() {
     GameController* gc = controller();
 
     // 1. The counters on screen.
-    if (gc) {
-        setText(BallTxt, std::to_string(gc->lifeTotal));
-        setText(BottleTxt, std::to_string(gc->BottleTotal));
-    }
+    if (gc) hud.showCounters(gc->lifeTotal, gc->BottleTotal);
 
     // 2. The banner goes on the first frame of play after every panel has closed.
-    if (anyPanelShown())
-        hd = 0;
-    else if (hd++ == 0)
-        AdsCotroller::HideAds();
+    ads.bannerTick(anyPanelShown());
 
     // 3. Nothing is played behind the info panel; a timed level's countdown starts on the
     //    first frame after it closes.
@@ -135,7 +110,7 @@ void GameManager::update() {
     if (!info && gc) decideOutcome();
 
     // 5. A video watched to its end pays once, after it has closed (fullScreenAdUp).
-    if (GlobalValue::isgamem && !fullScreenAdUp() && vl++ == 0) AfteradsonG();
+    if (ads.rewardDue()) AfteradsonG();
 }
 
 LevelCounters GameManager::counters() const {
@@ -145,8 +120,8 @@ LevelCounters GameManager::counters() const {
     c.bottles = bottlesLeft();
     // A timed level without its countdown reads as one whose countdown has not counted.
     c.timeLeft = countdown_ ? countdown_->timeLeft : 0;
-    c.ballOfferUp = isShown(LevelContinue);
-    c.failed = isShown(LevelFail);
+    c.ballOfferUp = isShown(offers.LevelContinue);
+    c.failed = isShown(offers.LevelFail);
     return c;
 }
 
@@ -183,8 +158,9 @@ void GameManager::endPlay() {
 }
 
 bool GameManager::anyPanelShown() const {
-    for (const Panel* p : {&Levelinfopop, &LevelPausepop, &LevelComplete, &LevelFail, &LevelContinue,
-                           &Getcoinspop, &Aftergetcoins, &InternetEror, &LevelContinueTime, &LoadingCanvas})
+    for (const Panel* p : {&Levelinfopop, &LevelPausepop, &clear.LevelComplete, &offers.LevelFail, &offers.LevelContinue,
+                           &offers.Getcoinspop, &offers.Aftergetcoins, &offers.InternetEror, &offers.LevelContinueTime,
+                           &LoadingCanvas})
         if (isShown(*p)) return true;
     return false;
 }
@@ -232,10 +208,7 @@ engine::Routine GameManager::isWaitForLevelFaildTimer() {
     OnLevelFaildTimer();
 }
 
-engine::Routine GameManager::isshowadsbanner() {
-    co_await WaitForSeconds{0.1f};
-    AdsCotroller::ShowAds_banner();
-}
+engine::Routine GameManager::isshowadsbanner() { return AdHandOver::showBannerSoon(); }
 
 // --- helpers shared by the other files ----------------------------------------------
 
@@ -264,10 +237,6 @@ Skull* GameManager::ball() const {
 
 void GameManager::setBallInput(bool on) {
     if (Skull* skull = ball()) skull->setEnabled(on);
-}
-
-void setText(const GameManager::Ref<engine::ui::Text>& text, const std::string& value) {
-    if (text) text->setText(value);
 }
 
 }  // namespace game

@@ -199,8 +199,8 @@ void buildHud(GameObject& canvas, GameManager* gm, timer* clock, const LevelDef&
         picture(*pill, name + "Icon", icon, Layout::at({0, 0.5f}, {-10, 0}, {72, 72}, {0, 0.5f}));
         return words(*pill, textName, "", Layout::fill(62, 0, 14, 6), theme::title(40));
     };
-    gm->BallTxt = counter("BallsLeft", 140, chosenBall(), "BallTxt");
-    gm->BottleTxt = counter("BottlesLeft", 344, "bottle/B1", "BottleTxt");
+    gm->hud.BallTxt = counter("BallsLeft", 140, chosenBall(), "BallTxt");
+    gm->hud.BottleTxt = counter("BottlesLeft", 344, "bottle/B1", "BottleTxt");
 
     // The countdown writes its text on "TimerTxt" itself; until its first refresh, 1 s
     // into play, it reads the level's whole time.
@@ -209,12 +209,12 @@ void buildHud(GameObject& canvas, GameManager* gm, timer* clock, const LevelDef&
     engine::TextStyle digits = theme::title(42);
     digits.color = Color::rgb(255, 236, 120);
     clock->text = timed->addComponent<Text>(fullTime(level.seconds), digits);
-    gm->TimerTxt = timed;
+    gm->hud.TimerTxt = timed;
 
     GameObject* untimed = engine::ui::createUiObject(*hud, "TimerObj", Layout::at({1, 0}, {-24, 32}, {220, 60}));
     untimed->addComponent<Image>("ui/counter_pill")->setRaycastTarget(false);
     words(*untimed, "TimerObjLevel", "LEVEL " + std::to_string(level.number), Layout::fill(12, 0, 12, 6), theme::title(34));
-    gm->TimerObj = untimed;
+    gm->hud.TimerObj = untimed;
 
     // A timed level shows its number too, beside the countdown (the controller hides
     // "TimerObj" there and leaves this one alone).
@@ -230,16 +230,16 @@ void buildInfo(GameObject& canvas, GameManager* gm, const LevelDef& level) {
     PopUp p = popUp(canvas, "Levelinfopop", {580, 470}, "LevelNo", "LEVEL " + std::to_string(level.number),
                     kPlayButtonBelow);
     gm->Levelinfopop = p.panel;
-    gm->LevelNo = p.title;
+    gm->hud.LevelNo = p.title;
     words(*p.card, "InfoGoal", "Break every bottle!", Layout::at({0.5f, 0}, {0, 84}, {500, 44}), cardText(32));
-    gm->targetText = valueRow(*p.card, "InfoTarget", 138, "bottle/B2", "BOTTLES", "targetText");
-    gm->ballText = valueRow(*p.card, "InfoBalls", 220, chosenBall(), "BALLS", "ballText");
-    gm->secondText = valueRow(*p.card, "InfoTime", 302, "", "SECONDS", "secondText");
+    gm->hud.targetText = valueRow(*p.card, "InfoTarget", 138, "bottle/B2", "BOTTLES", "targetText");
+    gm->hud.ballText = valueRow(*p.card, "InfoBalls", 220, chosenBall(), "BALLS", "ballText");
+    gm->hud.secondText = valueRow(*p.card, "InfoTime", 302, "", "SECONDS", "secondText");
     // Untimed levels say so in the time line's place.
     GameObject* noTime = engine::ui::createUiObject(*p.card, "infoTimerOBJ", Layout::at({0.5f, 0}, {0, 302}, {420, 72}, {0.5f, 0}));
     engine::TextStyle relaxed = theme::label(32);
     noTime->addComponent<Text>("NO TIME LIMIT", relaxed);
-    gm->infoTimerOBJ = noTime;
+    gm->hud.infoTimerOBJ = noTime;
     bigButton(*p.card, "Levelplay", "green", "PLAY", "ui/icon_play",
               Layout::at({0.5f, 1}, {0, kPlayButtonBelow}, {300, 104}, {0.5f, 1}),
               gm, &GameManager::Levelplay);
@@ -258,8 +258,8 @@ void buildPause(GameObject& canvas, GameManager* gm) {
 
 void buildClear(GameObject& canvas, GameManager* gm, const LevelDef& level) {
     PopUp p = popUp(canvas, "LevelComplete", {640, 540}, "Levelcleartxt", "");
-    gm->LevelComplete = p.panel;
-    gm->Levelcleartxt = p.title;
+    gm->clear.LevelComplete = p.panel;
+    gm->clear.Levelcleartxt = p.title;
     engine::TextStyle cleared = theme::title(50);
     cleared.color = kGold;
     words(*p.card, "ClearedWord", "CLEARED!", Layout::at({0.5f, 0}, {0, 76}, {480, 60}), cleared);
@@ -274,7 +274,7 @@ void buildClear(GameObject& canvas, GameManager* gm, const LevelDef& level) {
         picture(*p.card, "StarSocket" + std::to_string(i + 1), "ui/star_empty", layout);
         Image* lit = picture(*p.card, "Star" + std::to_string(i + 1), "ui/star_full", layout);
         lit->gameObject().setActive(false);
-        gm->stars.emplace_back(&lit->gameObject());
+        gm->clear.stars.emplace_back(&lit->gameObject());
     }
 
     GameObject* reward = engine::ui::createUiObject(*p.card, "ClearReward", Layout::at({0.5f, 0}, {0, 318}, {480, 64}, {0.5f, 0}));
@@ -282,13 +282,13 @@ void buildClear(GameObject& canvas, GameManager* gm, const LevelDef& level) {
     engine::TextStyle gain = theme::title(44);
     gain.color = kGold;
     gain.hAlign = engine::HAlign::Left;
-    gm->LevelClearcoins = words(*reward, "LevelClearcoins", "", Layout::at({0, 0.5f}, {86, 0}, {120, 60}, {0, 0.5f}), gain);
+    gm->clear.LevelClearcoins = words(*reward, "LevelClearcoins", "", Layout::at({0, 0.5f}, {86, 0}, {120, 60}, {0, 0.5f}), gain);
     engine::TextStyle hits = cardText(30);
     hits.hAlign = engine::HAlign::Right;
     words(*reward, "ClearHitsWord", "HITS", Layout::at({1, 0.5f}, {-86, 0}, {120, 60}, {1, 0.5f}), hits);
     engine::TextStyle hitCount = theme::title(40);
     hitCount.hAlign = engine::HAlign::Right;
-    gm->LevelclearHit = words(*reward, "LevelclearHit", "", Layout::at({1, 0.5f}, {-20, 0}, {64, 60}, {1, 0.5f}), hitCount);
+    gm->clear.LevelclearHit = words(*reward, "LevelclearHit", "", Layout::at({1, 0.5f}, {-20, 0}, {64, 60}, {1, 0.5f}), hitCount);
 
     const Layout home = Layout::at({0.5f, 1}, {-190, -30}, {104, 104}, {0.5f, 1});
     const Layout retry = Layout::at({0.5f, 1}, {-70, -30}, {104, 104}, {0.5f, 1});
@@ -305,8 +305,8 @@ void buildClear(GameObject& canvas, GameManager* gm, const LevelDef& level) {
 
 void buildFailure(GameObject& canvas, GameManager* gm) {
     PopUp p = popUp(canvas, "LevelFail", {560, 430}, "LevelFailtxt", "");
-    gm->LevelFail = p.panel;
-    gm->LevelFailtxt = p.title;
+    gm->offers.LevelFail = p.panel;
+    gm->offers.LevelFailtxt = p.title;
     engine::TextStyle failed = theme::title(50);
     failed.color = Color::rgb(255, 96, 96);
     words(*p.card, "FailedWord", "LEVEL FAILED", Layout::at({0.5f, 0}, {0, 84}, {480, 60}), failed);
@@ -322,8 +322,8 @@ void buildFailure(GameObject& canvas, GameManager* gm) {
 void buildOffer(GameObject& canvas, GameManager* gm, bool forTime) {
     const std::string name = forTime ? "LevelContinueTime" : "LevelContinue";
     PopUp p = popUp(canvas, name, kOfferSize, forTime ? "LevelcontinuesTimeTxt" : "LevelcontinuesBallTxt", "");
-    (forTime ? gm->LevelContinueTime : gm->LevelContinue) = p.panel;
-    (forTime ? gm->LevelcontinuesTimeTxt : gm->LevelcontinuesBallTxt) = p.title;
+    (forTime ? gm->offers.LevelContinueTime : gm->offers.LevelContinue) = p.panel;
+    (forTime ? gm->offers.LevelcontinuesTimeTxt : gm->offers.LevelcontinuesBallTxt) = p.title;
     closeButton(p, "Onclose", gm, &GameManager::Onclose);
 
     engine::TextStyle headline = theme::title(48);
@@ -347,7 +347,7 @@ void buildOffer(GameObject& canvas, GameManager* gm, bool forTime) {
 
 void buildCoinOffer(GameObject& canvas, GameManager* gm) {
     PopUp p = popUp(canvas, "Getcoinspop", kOfferSize, "GetcoinsTitle", "FREE COINS");
-    gm->Getcoinspop = p.panel;
+    gm->offers.Getcoinspop = p.panel;
     closeButton(p, "OnCloseadspop", gm, &GameManager::OnCloseadspop);
     words(*p.card, "GetcoinsText", "Not enough coins.\nWatch a video and get", Layout::at({0.5f, 0}, {0, 84}, {470, 96}),
           cardText(32));
@@ -365,7 +365,7 @@ void buildCoinOffer(GameObject& canvas, GameManager* gm) {
 // place, so none of the offer's words show through the notice.
 void buildCoinsReceived(GameObject& canvas, GameManager* gm) {
     PopUp p = popUp(canvas, "Aftergetcoins", kOfferSize, "AftergetcoinsTitle", "YOU GOT");
-    gm->Aftergetcoins = p.panel;
+    gm->offers.Aftergetcoins = p.panel;
     picture(*p.card, "AftergetcoinsCoin", "ui/coin", Layout::centred({0, -50}, {160, 160}));
     engine::TextStyle amount = theme::title(84);
     amount.color = kGold;
@@ -375,7 +375,7 @@ void buildCoinsReceived(GameObject& canvas, GameManager* gm) {
 
 void buildNoInternet(GameObject& canvas, GameManager* gm) {
     PopUp p = popUp(canvas, "InternetEror", {540, 400}, "InternetErorTitle", "NO INTERNET");
-    gm->InternetEror = p.panel;
+    gm->offers.InternetEror = p.panel;
     words(*p.card, "InternetErorText", "You are offline.\nCheck your connection and try again.",
           Layout::at({0.5f, 0}, {0, 96}, {460, 130}), cardText(32));
     engine::ui::pressedByBackKey(*bigButton(*p.card, "OnCloseInternetError", "blue", "OK", "",
@@ -480,7 +480,6 @@ void buildLevelUi(engine::Scene& scene, const LevelDef& level) {
     clock->setEnabled(false);
     gm->istimerlevel = level.istimerlevel;
     gm->seconds = level.seconds;
-    gm->TimeCount = static_cast<float>(level.seconds);
 
     GameObject* canvas = engine::ui::createCanvas(scene, "LevelCanvas", kPanelsOrder);
     buildHud(*canvas, gm, clock, level);

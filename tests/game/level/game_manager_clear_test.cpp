@@ -72,7 +72,7 @@ TEST_F(GameManagerClear, StarsByBallsLeft) {
         Prefs::SetInt(keys::kStarTotal, 0);
         clearWith(4, c.balls);
         run(120);
-        EXPECT_EQ(gm->starCount, c.stars) << c.balls << " balls";
+        EXPECT_EQ(gm->clear.starCount, c.stars) << c.balls << " balls";
         EXPECT_EQ(starsShown(), c.stars) << c.balls << " balls";
         EXPECT_EQ(Prefs::GetInt("star4", 0), c.stars) << c.balls << " balls";
     }
@@ -155,7 +155,7 @@ TEST_F(GameManagerClear, NegativeBallsEarnNoStars) {
     play();
     gm->OnLevelClear();
     run(120);
-    EXPECT_EQ(gm->starCount, 0);
+    EXPECT_EQ(gm->clear.starCount, 0);
     EXPECT_EQ(starsShown(), 0);
     EXPECT_EQ(coins(), 10);
     EXPECT_FALSE(Prefs::store()->hasKey("star4"));

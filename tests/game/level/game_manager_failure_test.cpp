@@ -38,7 +38,7 @@ TEST_F(GameManagerFailure, HundredCoinsBuyTwoBallsDownToZero) {
     EXPECT_FALSE(shown("LevelContinue"));
     EXPECT_FALSE(GameManager::iscanshoot);
     EXPECT_FALSE(gc->GameOver);
-    EXPECT_EQ(gm->cc, 0);
+    EXPECT_EQ(gm->offers.cc, 0);
     EXPECT_EQ(plays("buy"), 1);
     EXPECT_EQ(engine_.scene().routines().countFor(*gm), 0) << "pending offers are stopped";
     run(600);
@@ -106,7 +106,7 @@ TEST_F(GameManagerFailure, VideoRewardAddsHundredCoinsOnce) {
     EXPECT_TRUE(shown("Aftergetcoins"));
     EXPECT_FALSE(shown("Getcoinspop"));
     EXPECT_TRUE(shown("LevelContinue"));
-    EXPECT_EQ(gm->cc, 2);
+    EXPECT_EQ(gm->offers.cc, 2);
     EXPECT_EQ(plays("coin"), 1);
     run(41);
     EXPECT_TRUE(shown("Aftergetcoins"));
@@ -114,7 +114,7 @@ TEST_F(GameManagerFailure, VideoRewardAddsHundredCoinsOnce) {
     run(1);
     EXPECT_FALSE(shown("Aftergetcoins")) << "0.7 s";
     EXPECT_FALSE(GlobalValue::isgamem);
-    EXPECT_EQ(gm->vl, 0);
+    EXPECT_EQ(gm->ads.vl, 0);
     run(120);
     EXPECT_EQ(coins(), 140);
     EXPECT_EQ(plays("out_of_balls"), 1);

@@ -26,7 +26,7 @@ TEST_F(GameManagerStart, EveryLevelStartsFromCleanFlags) {
     EXPECT_EQ(engine::GameTime().timeScale, 1);
     EXPECT_EQ(engine::GameTime().targetFrameRate, 60);
     EXPECT_TRUE(engine_.screen().neverSleep);
-    EXPECT_EQ(gm->lvf + gm->lvc + gm->cc, 0);
+    EXPECT_EQ(gm->offers.lvf + gm->clear.lvc + gm->offers.cc, 0);
 
     EXPECT_TRUE(shown("Levelinfopop"));
     for (const char* hidden : {"LevelPausepop", "LevelComplete", "LevelFail", "LevelContinue", "LevelContinueTime",

@@ -263,32 +263,32 @@ private:
                                        {});
         bar->setType(engine::ui::ImageType::Filled);
 
-        gm->TimerObj = panels["TimerObj"];
-        gm->TimerTxt = panels["TimerTxt"];
-        gm->infoTimerOBJ = panels["infoTimerOBJ"];
+        gm->hud.TimerObj = panels["TimerObj"];
+        gm->hud.TimerTxt = panels["TimerTxt"];
+        gm->hud.infoTimerOBJ = panels["infoTimerOBJ"];
         gm->Levelinfopop = panels["Levelinfopop"];
         gm->LevelPausepop = panels["LevelPausepop"];
-        gm->LevelComplete = panels["LevelComplete"];
-        gm->LevelFail = panels["LevelFail"];
-        gm->LevelContinueTime = panels["LevelContinueTime"];
-        gm->LevelContinue = panels["LevelContinue"];
-        gm->Getcoinspop = panels["Getcoinspop"];
-        gm->Aftergetcoins = panels["Aftergetcoins"];
-        gm->InternetEror = panels["InternetEror"];
+        gm->clear.LevelComplete = panels["LevelComplete"];
+        gm->offers.LevelFail = panels["LevelFail"];
+        gm->offers.LevelContinueTime = panels["LevelContinueTime"];
+        gm->offers.LevelContinue = panels["LevelContinue"];
+        gm->offers.Getcoinspop = panels["Getcoinspop"];
+        gm->offers.Aftergetcoins = panels["Aftergetcoins"];
+        gm->offers.InternetEror = panels["InternetEror"];
         gm->LoadingCanvas = panels["LoadingCanvas"];
-        gm->BallTxt = texts["BallTxt"];
-        gm->BottleTxt = texts["BottleTxt"];
-        gm->targetText = texts["targetText"];
-        gm->ballText = texts["ballText"];
-        gm->secondText = texts["secondText"];
-        gm->LevelNo = texts["LevelNo"];
-        gm->Levelcleartxt = texts["Levelcleartxt"];
-        gm->LevelClearcoins = texts["LevelClearcoins"];
-        gm->LevelclearHit = texts["LevelclearHit"];
-        gm->LevelFailtxt = texts["LevelFailtxt"];
+        gm->hud.BallTxt = texts["BallTxt"];
+        gm->hud.BottleTxt = texts["BottleTxt"];
+        gm->hud.targetText = texts["targetText"];
+        gm->hud.ballText = texts["ballText"];
+        gm->hud.secondText = texts["secondText"];
+        gm->hud.LevelNo = texts["LevelNo"];
+        gm->clear.Levelcleartxt = texts["Levelcleartxt"];
+        gm->clear.LevelClearcoins = texts["LevelClearcoins"];
+        gm->clear.LevelclearHit = texts["LevelclearHit"];
+        gm->offers.LevelFailtxt = texts["LevelFailtxt"];
         gm->LevelPausetxt = texts["LevelPausetxt"];
-        gm->LevelcontinuesBallTxt = texts["LevelcontinuesBallTxt"];
-        gm->LevelcontinuesTimeTxt = texts["LevelcontinuesTimeTxt"];
+        gm->offers.LevelcontinuesBallTxt = texts["LevelcontinuesBallTxt"];
+        gm->offers.LevelcontinuesTimeTxt = texts["LevelcontinuesTimeTxt"];
         gm->loadingPanal = bar;
         gm->progressText = texts["progressText"];
         clock->text = texts["countdownText"];
@@ -297,7 +297,7 @@ private:
         for (int i = 0; i < 3; ++i) {
             engine::GameObject* star = s.createObject("star" + std::to_string(i + 1), panels["LevelComplete"]);
             star->setActive(false);
-            gm->stars.emplace_back(star);
+            gm->clear.stars.emplace_back(star);
             starObjects.push_back(star);
         }
         // Hidden in the scene as built; nothing at start shows them.

@@ -47,9 +47,9 @@ class LevelUiTest : public ::testing::Test {
     }
 
     std::vector<GameManager::Panel> panels() const {
-        return {gm->Levelinfopop, gm->LevelPausepop, gm->LevelComplete,
-                gm->LevelFail,    gm->LevelContinue, gm->LevelContinueTime,
-                gm->Getcoinspop,  gm->Aftergetcoins, gm->InternetEror};
+        return {gm->Levelinfopop, gm->LevelPausepop, gm->clear.LevelComplete,
+                gm->offers.LevelFail,    gm->offers.LevelContinue, gm->offers.LevelContinueTime,
+                gm->offers.Getcoinspop,  gm->offers.Aftergetcoins, gm->offers.InternetEror};
     }
 
     // Every button shown under `root`, with the operation it is named after.
@@ -71,10 +71,10 @@ TEST_F(LevelUiTest, TheCoinsNoticeHidesTheOfferUnderIt) {
     build(3, /*timed=*/true);
     engine::GameObject* notice = engine_.scene().findIncludingInactive("AftergetcoinsCard");
     ASSERT_NE(notice, nullptr) << "the notice has a card of its own";
-    for (const GameManager::Panel& offer : {gm->LevelContinue, gm->LevelContinueTime}) {
+    for (const GameManager::Panel& offer : {gm->offers.LevelContinue, gm->offers.LevelContinueTime}) {
         for (const GameManager::Panel& p : panels()) setShown(p, false);
         setShown(offer, true);
-        setShown(gm->Aftergetcoins, true);
+        setShown(gm->offers.Aftergetcoins, true);
         engine::GameObject* card = engine_.scene().find(offer->name() + "Card");
         ASSERT_NE(card, nullptr) << offer->name();
         EXPECT_EQ(testing::uncoveredPoint(engine_.scene(), *card, *notice), "") << offer->name();
@@ -107,10 +107,10 @@ TEST_F(LevelUiTest, TimedLevelsShowTheirNumberInTheHud) {
     engine::GameObject* number = engine_.scene().find("TimedLevelNoText");
     ASSERT_NE(number, nullptr);
     EXPECT_EQ(number->getComponent<engine::ui::Text>()->text(), "LEVEL 7");
-    for (const GameManager::Panel& hidden : {gm->TimerObj, gm->infoTimerOBJ})
+    for (const GameManager::Panel& hidden : {gm->hud.TimerObj, gm->hud.infoTimerOBJ})
         EXPECT_NE(hidden.get(), number->transform().parent()) << "not a piece the controller hides";
     const engine::Rect level = engine::ui::screenRectOf(*number->transform().parent());
-    const engine::Rect clock = engine::ui::screenRectOf(*gm->TimerTxt);
+    const engine::Rect clock = engine::ui::screenRectOf(*gm->hud.TimerTxt);
     EXPECT_LE(level.x + level.w, clock.x) << "beside the countdown, not over it";
 }
 
@@ -127,8 +127,8 @@ TEST_F(LevelUiTest, EveryPanelIsMadeHiddenAndNamedAfterItsField) {
     }
     ASSERT_TRUE(gm->LoadingCanvas);
     EXPECT_FALSE(gm->LoadingCanvas->activeSelf());
-    ASSERT_EQ(gm->stars.size(), 3u);
-    for (const auto& star : gm->stars) EXPECT_FALSE(star->activeSelf());
+    ASSERT_EQ(gm->clear.stars.size(), 3u);
+    for (const auto& star : gm->clear.stars) EXPECT_FALSE(star->activeSelf());
     EXPECT_EQ(engine_.scene().findObjectOfType<OnceS>(), nullptr) << "the help belongs to level 1 only";
 }
 
@@ -174,9 +174,9 @@ TEST_F(LevelUiTest, EveryButtonOfEveryPanelIsClearOfTheBanner) {
 TEST_F(LevelUiTest, TheLastLevelsClearPanelHasNoNextButton) {
     for (int number : {79, kLastLevel}) {
         build(number);
-        gm->LevelComplete->setActive(true);
+        gm->clear.LevelComplete->setActive(true);
         std::vector<GameObject*> found;
-        buttonsUnder(*gm->LevelComplete, found);
+        buttonsUnder(*gm->clear.LevelComplete, found);
         std::vector<std::string> names;
         for (GameObject* b : found) names.push_back(b->name());
         const bool next = std::find(names.begin(), names.end(), "OnNext") != names.end();
