@@ -100,6 +100,7 @@
     },
     logicalToPage: logicalToPage,
     frameTimes: () => call("velmora_test_frame_times"),
+    audio: () => call("velmora_test_audio"),
     turnNoticeShown: () => getComputedStyle(document.getElementById("turn")).display !== "none",
   };
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/app_host.h"
+#include "engine/audio/audio_device.h"
 
 namespace app::web {
 namespace {
@@ -19,7 +20,7 @@ struct Hook {
     std::array<double, kFramesKept> work{}, interval{};
     size_t frames = 0;
     bool firstFrameTold = false;
-    std::string state, button, object, point, times;
+    std::string state, button, object, point, times, audio;
 };
 
 Hook& hook() {
@@ -103,4 +104,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* velmora_test_frame_times() {
     }
     h.times = nlohmann::json{{"work", work}, {"interval", interval}, {"frames", h.frames}}.dump();
     return h.times.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* velmora_test_audio() {
+    auto& h = hook();
+    engine::AudioDevice* device = h.session ? h.session->engine().subsystem<engine::AudioDevice>() : nullptr;
+    nlohmann::json out = {{"device", device && device->hasDevice()},
+                          {"voices", device ? device->voicesPlaying() : 0},
+                          {"framesMixed", device ? device->framesMixed() : 0}};
+    h.audio = out.dump();
+    return h.audio.c_str();
 }

@@ -11,6 +11,9 @@
 //                               for each of the last frames (up to 240), oldest first,
 //                               the time spent in it and the time since the frame
 //                               before; and the number of frames run so far
+//   velmora_test_audio()        {"device": bool, "voices": n, "framesMixed": n}: whether the
+//                               sound device opened, the mixer's voices playing and
+//                               the stereo frames it has handed to the browser
 // Each returns text that stays valid until the next call of the same function.
 #include "app/run_session.h"
 

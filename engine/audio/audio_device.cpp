@@ -99,6 +99,12 @@ bool AudioDevice::isPlaying(VoiceId voice) const {
     return mixer_.isPlaying(voice);
 }
 
+int AudioDevice::voicesPlaying() const {
+    if (!device_) return 0;
+    DeviceLock lock(device_);
+    return mixer_.voicesPlaying();
+}
+
 uint64_t AudioDevice::framesMixed() const {
     if (!device_) return 0;
     DeviceLock lock(device_);

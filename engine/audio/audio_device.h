@@ -34,6 +34,8 @@ public:
     void setVolume(VoiceId voice, float volume);
     void stop(VoiceId voice);
     bool isPlaying(VoiceId voice) const;
+    // Voices playing now (0 on the null device).
+    int voicesPlaying() const;
     // Stereo frames handed to the device so far (0 on the null device).
     uint64_t framesMixed() const;
 

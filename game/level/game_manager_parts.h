@@ -1,6 +1,5 @@
 #pragma once
 // Small helpers the GameManager's files share; not part of its face.
-#include <string>
 
 #include "engine/core/scene.h"
 #include "game/audio/sound_m.h"

@@ -164,6 +164,19 @@ try {
     const s = await until(page, "the home screen", (s) => s.scene === 0 && s.shown.includes("CollectReward"));
     check(!("coins" in s.prefs) || s.prefs.coins === 0, `a new player has no coins (${s.prefs.coins})`);
     results.figures.firstLoadTransferBytes = [...transfer.values()].reduce((a, b) => a + b, 0);
+    // The home screen's music, on a voice of the game's own mixer, which the browser's
+    // audio keeps asking for samples.
+    const before = await page.evaluate(() => window.velmora.audio());
+    check(before.device, "the sound device opened");
+    check(before.voices >= 1, `the music plays on a voice of the mixer (${before.voices} playing)`);
+    await untilAudio(page, "running");
+    const deadline = Date.now() + kStepTimeout;
+    let after = before;
+    while (after.framesMixed <= before.framesMixed + 4096 && Date.now() < deadline) {
+      await new Promise((r) => setTimeout(r, 50));
+      after = await page.evaluate(() => window.velmora.audio());
+    }
+    check(after.framesMixed > before.framesMixed + 4096, `the mixer feeds the browser (${before.framesMixed} then ${after.framesMixed} frames)`);
     await shot(page, "01-home.png");
   });
 
