@@ -1,6 +1,7 @@
 #include "engine/platform/atomic_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -185,13 +186,39 @@ std::string whatIsOnDisk(const std::filesystem::path& path) {
     return "nothing is saved at " + path.string();
 }
 
+namespace {
+
+// The pid a writer puts in its temp file's name (PATH.tmp-<pid>-<fresh part>), or 0 when
+// the name holds none.
+pid_t writerOf(const std::string& name, std::size_t prefixSize) {
+    pid_t pid = 0;
+    std::size_t i = prefixSize;
+    for (; i < name.size() && name[i] >= '0' && name[i] <= '9' && i - prefixSize < 9; ++i) pid = pid * 10 + (name[i] - '0');
+    if (i == prefixSize || i >= name.size() || name[i] != '-') return 0;
+    return pid;
+}
+
+// Gone for sure: no process of that pid exists. A live pid (or one we may not signal) may
+// be the writer still at work, or a stranger that reuses a dead writer's pid; either way
+// its file waits for the hour.
+bool writerIsGone(pid_t pid) { return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+}  // namespace
+
 void removeLeftoverTempFiles(const std::filesystem::path& path) {
     namespace fs = std::filesystem;
+    constexpr std::time_t kStaleSeconds = 60 * 60;
     std::error_code ec;
     const fs::path dir = path.parent_path().empty() ? "." : path.parent_path();
+    const std::size_t prefixSize = path.filename().string().size() + 5;  // NAME.tmp-
+    const std::time_t now = std::time(nullptr);
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!isTempOf(it->path(), path)) continue;
+        struct stat st {};
         // A folder of that name is nothing a writer made; it is left alone.
-        if (isTempOf(it->path(), path) && !it->is_directory(ec)) ::unlink(it->path().c_str());
+        if (::lstat(it->path().c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
+        const bool stale = now - st.st_mtime > kStaleSeconds;
+        if (stale || writerIsGone(writerOf(it->path().filename().string(), prefixSize))) ::unlink(it->path().c_str());
     }
 }
 

@@ -47,8 +47,10 @@ std::string replaceFileAtomically(const std::filesystem::path& path, std::span<c
 // PATH".
 std::string whatIsOnDisk(const std::filesystem::path& path);
 
-// Removes the temp files of writers of PATH killed mid-write (never a folder). For the
-// owner of PATH when it opens it, before it writes.
+// Removes the temp files of writers of PATH killed mid-write (never a folder): only those
+// whose writer is gone (the pid in the name, PATH.tmp-<pid>-..., runs no process) or that
+// are older than an hour, so a second game starting on the folder never removes the
+// temp file the first one is writing. For the owner of PATH when it opens it.
 void removeLeftoverTempFiles(const std::filesystem::path& path);
 
 // Renames a state file that cannot be read back to PATH.broken-<unix time> (with -2,

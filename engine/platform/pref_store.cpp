@@ -2,132 +2,49 @@
 
 #include <SDL.h>
 
-#include <cfloat>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <limits>
-#include <stdexcept>
+#include <optional>
 
 #include "engine/core/jobs.h"
-#include "engine/core/json_text.h"
 #include "engine/core/log.h"
-#include "engine/core/number_text.h"
 #include "engine/platform/atomic_file.h"
+#include "engine/platform/folder_lock.h"
+#include "engine/platform/pref_file.h"
 #include "engine/platform/save_writer.h"
 
 namespace engine {
+
+// One save as the writer runs it: what the main thread handed over, and what it found.
+struct PrefSaveJob {
+    std::filesystem::path dir;
+    PrefStore::MergeRules merge;
+    std::chrono::milliseconds lockWait{};
+    nlohmann::json base, mine, extras;  // handed over
+    nlohmann::json written;             // the merged values now on disk (when it saved)
+    nlohmann::json writtenExtras;
+    std::string note;  // a log line for the main thread (a broken file kept aside)
+    std::optional<std::string> stored;  // the newest stored file as given (saveOnto), else the file's
+
+    std::string run();
+};
+
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using Value = pref_file::Value;
 
-// The file:
-//   {
-//     "version": 1,
-//     "values": {
-//       "coins": {"int": 120},
-//       "TotalScore": {"float": 0.1},
-//       "ball1": {"string": "isAvailable"}
-//     }
-//   }
-// Unknown members anywhere are ignored, so a later build may add some without breaking
-// an older one. A different version is refused rather than guessed at.
-constexpr int kFormatVersion = 1;
+static_assert(PrefStore::kMaxKeyBytes == pref_file::kMaxKeyBytes && PrefStore::kMaxStringBytes == pref_file::kMaxStringBytes);
+
 constexpr const char* kFileName = "prefs.json";
-constexpr const char* kKinds[] = {"int", "float", "string"};
-
-using Value = std::variant<int, float, std::string>;
-
-struct FormatError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+constexpr const char* kLockName = "prefs.lock";
 
 // Some of the found value for an error line; long garbage would drown the log.
 std::string excerpt(const json& j) {
     constexpr size_t kMax = 60;
     std::string text = j.dump(-1, ' ', false, json::error_handler_t::replace);
     return text.size() <= kMax ? text : text.substr(0, kMax) + "...";
-}
-
-// The shortest decimal that reads back as the same float, so the file says 0.1 rather
-// than 0.10000000149011612. The double is checked to come back exactly; where it would
-// not, the float's exact double value is written instead. JSON has no inf or nan, so
-// those are words.
-json encodeFloat(float f) {
-    if (std::isnan(f)) return "nan";
-    if (std::isinf(f)) return f > 0 ? "inf" : "-inf";
-    const double shortest = engine::shortestDecimal(f);
-    if (std::fabs(shortest) <= FLT_MAX && static_cast<float>(shortest) == f) return shortest;
-    return static_cast<double>(f);
-}
-
-float decodeFloat(const json& j, const std::string& key) {
-    if (j.is_string()) {
-        const auto& word = j.get_ref<const std::string&>();
-        if (word == "inf") return std::numeric_limits<float>::infinity();
-        if (word == "-inf") return -std::numeric_limits<float>::infinity();
-        if (word == "nan") return std::numeric_limits<float>::quiet_NaN();
-    }
-    if (!j.is_number()) throw FormatError("float \"" + key + "\" holds " + excerpt(j) + ", not a number");
-    double d = j.get<double>();
-    if (!(std::fabs(d) <= FLT_MAX)) throw FormatError("float \"" + key + "\" = " + excerpt(j) + " is out of range");
-    return static_cast<float>(d);
-}
-
-int decodeInt(const json& j, const std::string& key) {
-    bool fits = false;
-    if (j.is_number_unsigned()) {
-        fits = j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max());
-    } else if (j.is_number_integer()) {
-        auto v = j.get<std::int64_t>();
-        fits = v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
-    }
-    if (!fits) throw FormatError("int \"" + key + "\" holds " + excerpt(j) + ", not a 32-bit integer");
-    return static_cast<int>(j.get<std::int64_t>());
-}
-
-Value decodeEntry(const std::string& key, const json& entry) {
-    const char* kind = nullptr;
-    if (entry.is_object()) {
-        for (const char* k : kKinds) {
-            if (!entry.contains(k)) continue;
-            if (kind) throw FormatError("\"" + key + "\" has both \"" + kind + "\" and \"" + k + "\"");
-            kind = k;
-        }
-    }
-    if (!kind) throw FormatError("\"" + key + "\" should be {\"int\"|\"float\"|\"string\": value}, found " + excerpt(entry));
-    const json& v = entry.at(kind);
-    switch (kind[0]) {
-        case 'i': return decodeInt(v, key);
-        case 'f': return decodeFloat(v, key);
-        default:
-            if (!v.is_string()) throw FormatError("string \"" + key + "\" holds " + excerpt(v) + ", not a string");
-            if (v.get_ref<const std::string&>().size() > PrefStore::kMaxStringBytes)
-                throw FormatError("string \"" + key + "\" is longer than " + std::to_string(PrefStore::kMaxStringBytes) +
-                                  " bytes");
-            return v.get<std::string>();
-    }
-}
-
-std::map<std::string, Value> decodeFile(const std::string& text) {
-    JsonText read = readJsonText(text);
-    if (!read.ok()) throw FormatError("at " + read.place + ": " + read.problem);
-    const json& doc = read.value;
-    if (!doc.is_object()) throw FormatError("the file is " + excerpt(doc) + ", not an object");
-    auto version = doc.find("version");
-    if (version == doc.end()) throw FormatError("\"version\" is missing");
-    if (*version != kFormatVersion) throw FormatError("\"version\" is " + excerpt(*version) + ", this build reads 1");
-    auto values = doc.find("values");
-    if (values == doc.end() || !values->is_object()) throw FormatError("\"values\" is missing or not an object");
-    std::map<std::string, Value> out;
-    for (const auto& [key, entry] : values->items()) {
-        if (key.size() > PrefStore::kMaxKeyBytes)
-            throw FormatError("a key is longer than " + std::to_string(PrefStore::kMaxKeyBytes) + " bytes: " +
-                              excerpt(key));
-        out.emplace(key, decodeEntry(key, entry));
-    }
-    return out;
 }
 
 // Paths and file excerpts may hold line breaks; the log takes one line per event.
@@ -149,31 +66,6 @@ bool sameValue(const Value& a, const Value& b) {
     if (auto* fa = std::get_if<float>(&a), *fb = std::get_if<float>(&b); fa && fb)
         return floatBits(*fa) == floatBits(*fb);
     return a == b;
-}
-
-json entryJson(const Value& value) {
-    switch (value.index()) {
-        case 0: return {{"int", std::get<int>(value)}};
-        case 1: return {{"float", encodeFloat(std::get<float>(value))}};
-        default: return {{"string", std::get<std::string>(value)}};
-    }
-}
-
-// One key a line, version first. Text that is not UTF-8 cannot go into JSON; it is
-// written with U+FFFD in place of the bad bytes rather than failing the whole save.
-std::string encodeFile(const std::map<std::string, Value>& values) {
-    auto text = [](const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); };
-    std::string out = "{\n  \"version\": " + std::to_string(kFormatVersion) + ",\n  \"values\": {";
-    const char* sep = "\n";
-    for (const auto& [key, value] : values) {
-        json entry = entryJson(value);
-        auto member = entry.begin();
-        out += sep;
-        out += "    " + text(key) + ": {\"" + member.key() + "\": " + text(member.value()) + "}";
-        sep = ",\n";
-    }
-    out += values.empty() ? "}\n}\n" : "\n  }\n}\n";
-    return out;
 }
 
 }  // namespace
@@ -219,6 +111,8 @@ void PrefStore::setWritesSynchronously(bool on) {
 bool PrefStore::open(const fs::path& dir) {
     settle();
     values_.clear();
+    base_ = json::object();
+    extras_ = json::object();
     dir_.clear();
     dirty_ = changedSinceAttempt_ = failing_ = false;
 
@@ -241,19 +135,17 @@ bool PrefStore::open(const fs::path& dir) {
     if (read.status == FileReadResult::Status::Missing) return true;
 
     std::string problem;
-    if (read.status == FileReadResult::Status::TooLarge) {
+    pref_file::Contents contents;
+    if (read.status == FileReadResult::Status::TooLarge)
         problem = "larger than " + std::to_string(kMaxStateFileBytes) + " bytes";
-    } else {
-        try {
-            values_ = decodeFile(read.content);
-        } catch (const json::exception& e) {
-            problem = jsonErrorDetail(e.what());
-        } catch (const FormatError& e) {
-            problem = e.what();
-        }
+    else
+        problem = pref_file::decode(read.content, contents);
+    if (problem.empty()) {
+        takeIn(contents.values);
+        base_ = std::move(contents.values);
+        extras_ = std::move(contents.extras);
+        return true;
     }
-    if (problem.empty()) return true;
-    values_.clear();
     LogError(oneLine("prefs: " + file.string() + " is broken (" + problem + "); " +
                      keepBrokenFileAside(file) + ", starting from defaults"));
     return true;
@@ -327,12 +219,137 @@ bool PrefStore::unsaved() {
     return failing_ || (dir_.empty() && dirty_);
 }
 
-void PrefStore::writeOut() {
+void PrefStore::setMergeRules(MergeRules rules) {
+    settle();
+    merge_ = std::move(rules);
+}
+
+json PrefStore::latestWins(const json& base, const json& mine, const json& theirs) {
+    json out = theirs.is_object() ? theirs : json::object();
+    if (!mine.is_object()) return out;
+    for (const auto& [key, entry] : mine.items()) {
+        auto b = base.is_object() ? base.find(key) : base.end();
+        const bool changed = !base.is_object() || b == base.end() || !pref_file::sameEntry(*b, entry);
+        if (changed) out[key] = entry;
+    }
+    return out;
+}
+
+// This store's values as a file's values object, built on `base`: a value that is as
+// stored keeps its stored entry exactly (a later build's members beside it included), and
+// the entries this build cannot read ride along unchanged.
+json PrefStore::mine(const json& base) const {
+    json out = json::object();
+    for (const auto& [key, entry] : base.items())
+        if (!values_.count(key)) out[key] = entry;
+    for (const auto& [key, value] : values_) {
+        auto stored = base.find(key);
+        out[key] = pref_file::entryFor(value, stored == base.end() ? nullptr : &*stored);
+    }
+    return out;
+}
+
+// The values of a file's values object, in place: only what differs is written, new keys
+// through the kept room, and a key that now holds a kind this build cannot read goes (it
+// reads as its default, as it would from the file).
+void PrefStore::takeIn(const json& values) {
+    for (auto it = values_.begin(); it != values_.end();) {
+        auto entry = values.find(it->first);
+        if (entry == values.end() || !pref_file::valueOf(it->first, *entry)) it = values_.erase(it);
+        else ++it;
+    }
+    for (const auto& [key, entry] : values.items()) {
+        std::optional<Value> value = pref_file::valueOf(key, entry);
+        if (!value) continue;
+        auto it = values_.find(key);
+        if (it == values_.end()) newKeys_.insert(values_, key, std::move(*value));
+        else if (!sameValue(it->second, *value)) it->second = std::move(*value);
+    }
+}
+
+std::string PrefSaveJob::run() {
+    const fs::path file = dir / kFileName;
+    // The folder may have gone under a running game: it is made again, so the save keeps
+    // everything (replaceFileAtomically would too, but the lock lives in it).
+    std::error_code ec;
+    if (!fs::exists(dir, ec) && !fs::create_directories(dir, ec) && ec)
+        return "making folder " + dir.string() + ": " + ec.message();
+    FolderLock lock(dir / kLockName, lockWait);
+    if (!lock.ok()) return lock.error();
+
+    // What the others left. None (the file removed, broken, kept aside) is nobody's
+    // change: the merge then runs on what this store last saw, so nothing this store
+    // knew of is dropped.
+    json theirs = base;
+    writtenExtras = extras;
+    FileReadResult read;
+    if (stored) {
+        read.status = FileReadResult::Status::Ok;
+        read.content = std::move(*stored);
+    } else {
+        read = readWholeFile(file, kMaxStateFileBytes);
+    }
+    if (read.status == FileReadResult::Status::Failed) return read.error;  // never overwrite what cannot be read
+    if (read.status != FileReadResult::Status::Missing) {
+        pref_file::Contents contents;
+        std::string problem = read.status == FileReadResult::Status::TooLarge
+                                  ? "larger than " + std::to_string(kMaxStateFileBytes) + " bytes"
+                                  : pref_file::decode(read.content, contents);
+        if (problem.empty()) {
+            theirs = std::move(contents.values);
+            writtenExtras = std::move(contents.extras);
+        } else if (stored) {
+            note = "prefs: the stored preferences given were broken (" + problem + "); saving this game's values";
+        } else {
+            note = "prefs: " + file.string() + " was broken when saving (" + problem + "); " +
+                   keepBrokenFileAside(file) + ", saving this game's values";
+        }
+    }
+    json merged = merge ? merge(base, mine, theirs) : PrefStore::latestWins(base, mine, theirs);
+    if (std::string error = replaceFileAtomically(file, pref_file::encode({merged, writtenExtras})); !error.empty())
+        return error;
+    written = std::move(merged);
+    return {};
+}
+
+void PrefStore::frameWork() {
+    if (writing_) takeResults();
+    if (writing_ || dir_.empty()) return;
+    if (changedSinceAttempt_ ||
+        (failing_ && std::chrono::steady_clock::now() - lastFailure_ >= retryInterval_))
+        writeOut();
+}
+
+// One save in flight at a time: the next one is built on what this one wrote, so a
+// change is never counted twice (coins added by one save and again by the next).
+void PrefStore::writeOut(std::optional<std::string> storedFile) {
     changedSinceAttempt_ = false;
     if (dir_.empty()) return;
-    lastSubmitted_ = writer_->submit(dir_ / kFileName, encodeFile(values_));
+    if (writing_) {
+        changedSinceAttempt_ = true;  // goes out when this one is back
+        return;
+    }
+    job_ = std::make_shared<PrefSaveJob>();
+    job_->dir = dir_;
+    job_->merge = merge_;
+    job_->lockWait = writesSynchronously() ? kLockWaitOnTheFrame : kLockWait;
+    job_->base = base_;
+    job_->mine = mine(base_);
+    job_->extras = extras_;
+    job_->stored = std::move(storedFile);
+    lastSubmitted_ = writer_->submit([job = job_] { return job->run(); });
     writing_ = true;
     takeResults();
+}
+
+json PrefStore::values() const { return mine(base_); }
+
+bool PrefStore::saveOnto(std::string storedFile) {
+    settle();
+    if (dir_.empty()) return false;
+    writeOut(std::move(storedFile));
+    settle();
+    return !dirty_;
 }
 
 void PrefStore::settle() {
@@ -341,32 +358,48 @@ void PrefStore::settle() {
     takeResults();
 }
 
-// On the main thread, in the order the writes finished: the log lines, and whether what
-// is on disk is the current values.
+// On the main thread, once the write is back: the log lines, what the others changed
+// taken in, and whether what is on disk is the current values.
 void PrefStore::takeResults() {
     const fs::path file = dir_ / kFileName;
     while (std::optional<SaveWriter::Result> r = writer_->take()) {
-        const bool latest = r->number == lastSubmitted_;
-        if (latest) writing_ = false;
+        if (r->number != lastSubmitted_ || !job_) continue;
+        writing_ = false;
+        std::shared_ptr<PrefSaveJob> job = std::move(job_);
+        if (!job->note.empty()) LogError(oneLine(job->note));
         if (!r->error.empty()) {
             // One line per streak of failures: a full disk would otherwise log every frame.
             if (!failing_)
                 LogError(oneLine("prefs: could not save " + file.string() + " (" + r->error + "); " +
                                  whatIsOnDisk(file) + ", changes stay in memory until a save works"));
             failing_ = true;
+            lastFailure_ = std::chrono::steady_clock::now();
             continue;
         }
         if (failing_) Log(oneLine("prefs: saving " + file.string() + " works again"));
         failing_ = false;
+        if (job->written != job->mine) {
+            // Others wrote too. Whatever changed here since this save was handed over goes
+            // on top of what it wrote, by the same rules.
+            if (changedSinceAttempt_) {
+                const json merge = merge_ ? merge_(job->mine, mine(job->base), job->written)
+                                          : latestWins(job->mine, mine(job->base), job->written);
+                takeIn(merge);
+            } else {
+                takeIn(job->written);
+            }
+        }
+        base_ = std::move(job->written);
+        extras_ = std::move(job->writtenExtras);
         // Saved: unless something changed after this write was handed over.
-        if (latest && !changedSinceAttempt_) dirty_ = false;
+        if (!changedSinceAttempt_) dirty_ = false;
     }
 }
 
 std::vector<std::pair<std::string, json>> PrefStore::dump() const {
     std::vector<std::pair<std::string, json>> out;
     out.reserve(values_.size());
-    for (const auto& [key, value] : values_) out.emplace_back(key, entryJson(value));
+    for (const auto& [key, value] : values_) out.emplace_back(key, pref_file::plainEntry(value));
     return out;
 }
 

@@ -19,16 +19,20 @@ SaveWriter::~SaveWriter() {
 }
 
 uint64_t SaveWriter::submit(std::filesystem::path file, std::string content) {
+    return submit([file = std::move(file), content = std::move(content)] { return replaceFileAtomically(file, content); });
+}
+
+uint64_t SaveWriter::submit(Task task) {
     std::unique_lock lock(mutex_);
     const uint64_t number = ++submitted_;
     if (mode_ == Mode::Synchronous) {
         lock.unlock();
-        std::string error = replaceFileAtomically(file, content);
+        std::string error = task();
         lock.lock();
         finished_.push_back({number, std::move(error)});
         return number;
     }
-    waiting_ = Job{number, std::move(file), std::move(content)};
+    waiting_ = Job{number, std::move(task)};
     if (!thread_.joinable()) {
         try {
             thread_ = std::thread([this] { run(); });
@@ -37,7 +41,7 @@ uint64_t SaveWriter::submit(std::filesystem::path file, std::string content) {
             Job job = std::move(*waiting_);
             waiting_.reset();
             lock.unlock();
-            std::string error = replaceFileAtomically(job.file, job.content);
+            std::string error = job.task();
             lock.lock();
             finished_.push_back({job.number, std::move(error)});
             return number;
@@ -57,7 +61,7 @@ void SaveWriter::run() {
         waiting_.reset();
         writing_ = true;
         lock.unlock();
-        std::string error = replaceFileAtomically(job.file, job.content);
+        std::string error = job.task();
         lock.lock();
         writing_ = false;
         finished_.push_back({job.number, std::move(error)});

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -35,6 +36,10 @@ public:
 
     // Hands over the file's next content; returns its number (1, 2, ...).
     uint64_t submit(std::filesystem::path file, std::string content);
+    // Hands over a whole save to run on the writer: it returns the error text, empty when
+    // it saved (a read-merge-write under a lock, for one). Numbered and replaced as above.
+    using Task = std::function<std::string()>;
+    uint64_t submit(Task task);
     // Until every write handed over is done (at once when none is).
     void wait();
     // Nothing handed over is still waiting or being written.
@@ -60,8 +65,7 @@ private:
     uint64_t submitted_ = 0;
     struct Job {
         uint64_t number = 0;
-        std::filesystem::path file;
-        std::string content;
+        Task task;
     };
     std::optional<Job> waiting_;
     std::deque<Result> finished_;

@@ -1,6 +1,7 @@
 #include "game/rules/save_merge.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -47,7 +48,15 @@ std::optional<std::string> stringOf(const json* entry) {
     return it->get<std::string>();
 }
 
-bool same(const json* a, const json* b) { return (!a && !b) || (a && b && *a == *b); }
+// json's == takes -0.0 for 0.0; a float the player's side moved between them is a change.
+bool same(const json* a, const json* b) {
+    if (!a || !b) return !a && !b;
+    if (*a != *b) return false;
+    if (!a->is_object()) return true;
+    auto fa = a->find("float"), fb = b->find("float");
+    if (fa == a->end() || fb == b->end() || !fa->is_number_float() || !fb->is_number_float()) return true;
+    return std::signbit(fa->get<double>()) == std::signbit(fb->get<double>());
+}
 
 // Absent, or an int: what the int rules can work with.
 bool intOrAbsent(const json* entry) { return !entry || intOf(entry).has_value(); }
@@ -69,7 +78,11 @@ struct Sides {
     const json* theirs;
 };
 
-const json* latest(const Sides& s) { return same(s.mine, s.base) ? s.theirs : s.mine; }
+// What this side changed since base. A key mine lacks is unchanged, not removed: the
+// store never deletes a key, and a caller may send only what it holds.
+bool changed(const Sides& s) { return s.mine && !same(s.mine, s.base); }
+
+const json* latest(const Sides& s) { return changed(s) ? s.mine : s.theirs; }
 
 std::optional<json> pick(const json* entry) {
     if (!entry) return std::nullopt;
@@ -78,7 +91,7 @@ std::optional<json> pick(const json* entry) {
 
 std::optional<json> mergeSum(const Sides& s) {
     if (!intOrAbsent(s.base) || !intOrAbsent(s.mine) || !intOrAbsent(s.theirs)) return pick(latest(s));
-    if (same(s.mine, s.base)) return pick(s.theirs);
+    if (!changed(s)) return pick(s.theirs);
     const std::int64_t total = std::int64_t{intOf(s.theirs).value_or(0)} + intOf(s.mine).value_or(0) -
                                intOf(s.base).value_or(0);
     return intEntry(s.theirs ? s.theirs : s.mine, clampToInt(total));

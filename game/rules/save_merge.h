@@ -29,7 +29,7 @@
 //           in theirs' "star"+N keys (so it stays the sum of the merged bests).
 //   Latest  everything else ("Ballno", "Sound", "Music", the gift time, the kit's keys,
 //           keys this build does not know): mine where this side changed it since base,
-//           else theirs.
+//           else theirs. A key mine lacks counts as unchanged (never as removed).
 // A key whose entries are not of the rule's kind (an int rule meeting a string, a later
 // build's kind) is merged by Latest. A key absent on the side a rule picks stays absent.
 // A key only one side has changed since base always ends as that side left it except

@@ -185,7 +185,13 @@ std::vector<LevelDef> loadLevelFolder(const std::filesystem::path& folder) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) throw LevelFileError(folder.string() + ": no such folder");
     std::map<int, std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    // A folder that cannot be listed (no read permission, an I/O error) is bad content,
+    // named, like a missing one: not an internal error.
+    auto listingFailed = [&] { return LevelFileError(folder.string() + ": cannot list the folder: " + ec.message()); };
+    for (std::filesystem::directory_iterator at(folder, ec), end;; at.increment(ec)) {
+        if (ec) throw listingFailed();
+        if (at == end) break;
+        const auto& entry = *at;
         auto n = levelNumberFromFileName(entry.path().filename().string());
         if (!n) continue;
         if (auto [it, fresh] = files.emplace(*n, entry.path()); !fresh)

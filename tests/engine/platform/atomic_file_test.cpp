@@ -1,9 +1,13 @@
 #include "engine/platform/atomic_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <set>
 #include <string>
 #include <vector>
@@ -75,22 +79,55 @@ TEST(ReplaceFileAtomically, ATempFileIsNeverAPlantedLinkOrFile) {
     EXPECT_EQ(entries, 5u) << "no temp file of its own is left";
 }
 
-// What killed writers leave (PATH.tmp-*) goes when the owner opens the file again; a
-// folder of such a name, other files and what a link points to stay.
-TEST(ReplaceFileAtomically, LeftoverTempFilesAreRemoved) {
+// What killed writers leave (PATH.tmp-<pid>-...) goes when the owner opens the file
+// again, but only where the writer is gone or the file is older than an hour: a second
+// game starting on the folder must not take the running one's temp file from under its
+// rename. A folder of such a name, other files and what a link points to stay.
+TEST(ReplaceFileAtomically, OnlyTheTempFilesOfGoneWritersOrOfLongAgoAreRemoved) {
     TempFolder dir;
     const fs::path path = dir.path() / "prefs.json";
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string me = std::to_string(::getpid()), dead = std::to_string(gone);
+    auto age = [&](const fs::path& p) {  // the entry's own time, not a link target's
+        const timespec times[2] = {{std::time(nullptr) - 7200, 0}, {std::time(nullptr) - 7200, 0}};
+        ::utimensat(AT_FDCWD, p.c_str(), times, AT_SYMLINK_NOFOLLOW);
+    };
+    struct Case {
+        std::string name;
+        bool old;
+        bool link;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"prefs.json.tmp-" + me + "-00ab", false, false, false},      // a running writer's
+        {"prefs.json.tmp-" + me + "-00cd", true, false, true},        // running pid, but an hour old
+        {"prefs.json.tmp-" + dead + "-00ab", false, false, true},     // its writer is gone
+        {"prefs.json.tmp-nopid", false, false, false},                // whose it is cannot be told
+        {"prefs.json.tmp-nopid-old", true, false, true},
+        {"prefs.json.tmp-" + dead + "-link", false, true, true},      // a link goes, not its target
+        {"prefs.json.tmp-link", false, true, false},
+        {"prefs.json.tmp-99999999999-00ab", false, false, false},     // no pid that long
+    };
     writeFile(dir.path() / "victim", "keep me");
-    writeFile(dir.path() / "prefs.json.tmp-123-00ab", "half writ");
-    fs::create_symlink(dir.path() / "victim", dir.path() / "prefs.json.tmp-link");
-    fs::create_directory(dir.path() / "prefs.json.tmp-folder");
-    writeFile(dir.path() / "services.json.tmp-1", "another file's");
+    for (const Case& c : cases) {
+        const fs::path p = dir.path() / c.name;
+        if (c.link) fs::create_symlink(dir.path() / "victim", p);
+        else writeFile(p, "half writ");
+        if (c.old) age(p);
+    }
+    fs::create_directory(dir.path() / ("prefs.json.tmp-" + dead + "-folder"));
+    writeFile(dir.path() / ("services.json.tmp-" + dead + "-1"), "another file's");
     writeFile(path, "saved");
     removeLeftoverTempFiles(path);
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir.path())) names.insert(e.path().filename().string());
-    EXPECT_EQ(names, (std::set<std::string>{"prefs.json", "prefs.json.tmp-folder", "services.json.tmp-1", "victim"}));
+    for (const Case& c : cases)
+        EXPECT_EQ(!fs::exists(fs::symlink_status(dir.path() / c.name)), c.removed) << c.name;
+    EXPECT_TRUE(fs::is_directory(dir.path() / ("prefs.json.tmp-" + dead + "-folder")));
+    EXPECT_TRUE(fs::exists(dir.path() / ("services.json.tmp-" + dead + "-1")));
     EXPECT_EQ(readFile(dir.path() / "victim"), "keep me");
+    EXPECT_EQ(readFile(path), "saved");
 }
 
 // Broken files kept one after the other, within a second or not, each keep their own

@@ -84,9 +84,11 @@ TEST(PrefStoreCrash, KilledWriterAlwaysLeavesALoadableFileWithTheFlushedValue) {
             << "round " << round << ": file did not load cleanly: "
             << (LogBook::lines().empty() ? "" : LogBook::lines()[0].text);
         ASSERT_GE(check.getInt("counter", -1), flushed) << "round " << round;
-        // Each kill may leave a temp file under a fresh name; opening the store clears them.
+        // Each kill may leave a temp file under a fresh name; opening the store clears them
+        // (their writer is gone). The folder's lock file stays, as it always does.
         for (const auto& e : std::filesystem::directory_iterator(folder.path()))
-            ASSERT_EQ(e.path().filename(), "prefs.json") << "round " << round;
+            ASSERT_TRUE(e.path().filename() == "prefs.json" || e.path().filename() == "prefs.lock")
+                << "round " << round << ": " << e.path().filename();
     }
 }
 

@@ -19,7 +19,7 @@ struct Case {
 
 void check(const Case& c) {
     const json got = mergeSave(doc(c.base), doc(c.mine), doc(c.theirs));
-    EXPECT_EQ(got, doc(c.expected)) << c.name << "\n  base   " << c.base << "\n  mine   " << c.mine
+    EXPECT_EQ(got.dump(), doc(c.expected).dump()) << c.name << "\n  base   " << c.base << "\n  mine   " << c.mine
                                     << "\n  theirs " << c.theirs << "\n  expected " << c.expected
                                     << "\n  got      " << got.dump();
 }
@@ -99,6 +99,8 @@ TEST(SaveMergeOwnership, OwnedBallsAreAUnionAndChoicesAreTheLatest) {
          R"({"QUARN_NEXT_DAILY_REWARD_TIME":{"string":"9"},"lvl 2":{"int":1}})",
          R"({"QUARN_NEXT_DAILY_REWARD_TIME":{"string":"5"},"lvl 2":{"int":0}})",
          R"({"QUARN_NEXT_DAILY_REWARD_TIME":{"string":"9"},"lvl 2":{"int":0}})"},
+        {"a float moved from 0 to -0 is a change", R"({"TotalScore":{"float":0.0}})",
+         R"({"TotalScore":{"float":-0.0}})", R"({"TotalScore":{"float":0.0}})", R"({"TotalScore":{"float":-0.0}})"},
         {"first-run markers stay set", R"({})", R"({"adss":{"string":""}})", R"({"adss":{"string":"done"}})",
          R"({"adss":{"string":"done"}})"},
     };
@@ -114,6 +116,9 @@ TEST(SaveMergeForward, KeysAndKindsThisBuildDoesNotKnowAreKept) {
          R"({"flags":{"bits":[1,2]}})", R"({"flags":{"bits":[1,2]}})"},
         {"an int rule meeting a later kind takes the latest", R"({"levelReached":{"int":4}})",
          R"({"levelReached":{"int":4}})", R"({"levelReached":{"big":"4"}})", R"({"levelReached":{"big":"4"}})"},
+        {"a key mine lacks is unchanged, not removed", R"({"a":{"int":1},"coins":{"int":5}})", R"({"b":{"int":2}})",
+         R"({"a":{"int":1},"c":{"int":3},"coins":{"int":9}})",
+         R"({"a":{"int":1},"b":{"int":2},"c":{"int":3},"coins":{"int":9}})"},
         {"non-objects count as empty", "[]", "5", R"({"coins":{"int":3}})", R"({"coins":{"int":3}})"},
     };
     for (const Case& c : cases) check(c);

@@ -1,6 +1,10 @@
 // The game binary run headless on test levels (tests/game/scenes/fixtures) and on a
 // broken level file.
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -165,6 +169,36 @@ TEST_F(LevelRun, BadLevelFileIsOneLineAndExitTwoWithNothingRun) {
         EXPECT_EQ(r.err, "velmora: " + (dir / "levels" / "level02.json").string() + ": " + c.expected + "\n") << c.name;
         EXPECT_TRUE(r.dump.is_null()) << c.name << ": nothing ran, so nothing was dumped";
     }
+}
+
+// A levels folder that cannot be listed is bad content too: exit 2 with the folder named,
+// not an internal error. Root lists any folder, so a root run plays as nobody.
+TEST_F(LevelRun, ALevelsFolderThatCannotBeListedExitsTwoNamingIt) {
+    const fs::path dir = content("shot");
+    const fs::path levels = dir / "levels";
+    fs::permissions(levels, fs::perms::owner_write | fs::perms::owner_exec | fs::perms::group_exec |
+                                fs::perms::others_exec);
+    const fs::path err = dir_ / "stderr.txt";
+    const int out = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(out, 0);
+    const std::string contentEnv = "VELMORA_CONTENT=" + dir.string(), data = (dir_ / "data").string();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(out, 2);
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(126);
+        ::putenv(const_cast<char*>(contentEnv.c_str()));
+        ::execl(bin_.c_str(), bin_.c_str(), "--headless", "--frames", "1", "--data-dir", data.c_str(), nullptr);
+        ::_exit(127);
+    }
+    ::close(out);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    fs::permissions(levels, fs::perms::owner_all);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2) << game::testing::slurp(err);
+    EXPECT_EQ(game::testing::slurp(err),
+              "velmora: " + levels.string() + ": cannot list the folder: Permission denied\n");
 }
 
 }  // namespace
