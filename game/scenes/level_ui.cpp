@@ -184,6 +184,11 @@ std::string fullTime(int seconds) {
 
 // --- the parts ------------------------------------------------------------------------------
 
+// The one picture of "a bottle to break" wherever the level counts bottles: the HUD, the
+// info panel and the failure panel (they used to show three different bottles). The help
+// panel's pictures show the kinds of bottle on purpose.
+constexpr const char* kBottleIcon = "bottle/B1";
+
 // Top left: pause, balls left, bottles left. Top right: the level number, and the
 // countdown beside it in timed levels.
 void buildHud(GameObject& canvas, GameManager* gm, timer* clock, const LevelDef& level) {
@@ -200,7 +205,7 @@ void buildHud(GameObject& canvas, GameManager* gm, timer* clock, const LevelDef&
         return words(*pill, textName, "", Layout::fill(62, 0, 14, 6), theme::title(40));
     };
     gm->hud.BallTxt = counter("BallsLeft", 140, chosenBall(), "BallTxt");
-    gm->hud.BottleTxt = counter("BottlesLeft", 344, "bottle/B1", "BottleTxt");
+    gm->hud.BottleTxt = counter("BottlesLeft", 344, kBottleIcon, "BottleTxt");
 
     // The countdown writes its text on "TimerTxt" itself; until its first refresh, 1 s
     // into play, it reads the level's whole time.
@@ -232,7 +237,7 @@ void buildInfo(GameObject& canvas, GameManager* gm, const LevelDef& level) {
     gm->Levelinfopop = p.panel;
     gm->hud.LevelNo = p.title;
     words(*p.card, "InfoGoal", "Break every bottle!", Layout::at({0.5f, 0}, {0, 84}, {500, 44}), cardText(32));
-    gm->hud.targetText = valueRow(*p.card, "InfoTarget", 138, "bottle/B2", "BOTTLES", "targetText");
+    gm->hud.targetText = valueRow(*p.card, "InfoTarget", 138, kBottleIcon, "BOTTLES", "targetText");
     gm->hud.ballText = valueRow(*p.card, "InfoBalls", 220, chosenBall(), "BALLS", "ballText");
     gm->hud.secondText = valueRow(*p.card, "InfoTime", 302, "", "SECONDS", "secondText");
     // Untimed levels say so in the time line's place.
@@ -310,7 +315,7 @@ void buildFailure(GameObject& canvas, GameManager* gm) {
     engine::TextStyle failed = theme::title(50);
     failed.color = Color::rgb(255, 96, 96);
     words(*p.card, "FailedWord", "LEVEL FAILED", Layout::at({0.5f, 0}, {0, 84}, {480, 60}), failed);
-    picture(*p.card, "FailedBottle", "bottle/B3", Layout::at({0.5f, 0}, {-40, 150}, {90, 120}, {0.5f, 0}));
+    picture(*p.card, "FailedBottle", kBottleIcon, Layout::at({0.5f, 0}, {-40, 150}, {90, 120}, {0.5f, 0}));
     picture(*p.card, "FailedBall", chosenBall(), Layout::at({0.5f, 0}, {50, 200}, {64, 64}, {0.5f, 0}));
     roundButton(*p.card, "OnHome", "home", Layout::at({0.5f, 1}, {-140, -30}, {104, 104}, {0.5f, 1}), gm, &GameManager::OnHome);
     bigButton(*p.card, "onRetry", "orange", "RETRY", "ui/icon_retry", Layout::at({0.5f, 1}, {60, -30}, {270, 104}, {0.5f, 1}),
