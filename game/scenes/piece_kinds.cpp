@@ -20,11 +20,22 @@
 namespace game {
 namespace {
 
-// The table. A new kind is a row here (and its file in pieces/).
+// The table, in the order the format lists the types (and an unknown type's refusal
+// names them). A new kind is a row at its end, and its file in pieces/.
 const std::vector<const PieceKind*>& table() {
     static const std::vector<const PieceKind*> kinds = {
-        &bottleKind(), &shelfKind(),  &breakerKind(),  &stoneKind(), &rollingStoneKind(), &balloonKind(),
-        &holeKind(),   &windmillKind(), &moverKind(), &enemyKind(), &tntKind(),          &mapKind(),
+        &bottleKind(),
+        &shelfKind(),
+        &breakerKind(),
+        &stoneKind(),
+        &rollingStoneKind(),
+        &balloonKind(),
+        &holeKind(),
+        &windmillKind(),
+        &moverKind(),
+        &enemyKind(),
+        &tntKind(),
+        &mapKind(),
     };
     return kinds;
 }
