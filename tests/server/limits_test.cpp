@@ -75,6 +75,22 @@ TEST_F(Refusals, APlayerAndAnAddressAreRateLimited) {
     EXPECT_FALSE(more.retryAfter.empty());
 }
 
+TEST_F(Refusals, BehindAProxyTheLimitsAreByTheForwardedAddress) {
+    Limits l = generous();
+    l.signInsPerMinute = 1, l.signInBurst = 1;
+    start(l, 0, true);
+    httplib::Client c("127.0.0.1", port());
+    auto signUpFrom = [&](const std::string& forwarded) {
+        auto r = c.Post("/v1/accounts", httplib::Headers{{"X-Forwarded-For", forwarded}}, "{}", "application/json");
+        return r ? r->status : 0;
+    };
+    // The last entry is the one the proxy added; what the client wrote before it is not trusted.
+    EXPECT_EQ(signUpFrom("203.0.113.7"), 201);
+    EXPECT_EQ(signUpFrom("203.0.113.7"), 429);
+    EXPECT_EQ(signUpFrom("203.0.113.7, 198.51.100.2"), 201);
+    EXPECT_EQ(signUpFrom("10.0.0.1, 198.51.100.2"), 429);
+}
+
 TEST_F(Refusals, AnUnreachableDatabaseAnswers503) {
     start();
     std::string t = signUp();

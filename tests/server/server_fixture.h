@@ -81,7 +81,7 @@ protected:
         if (!dir_.empty()) std::filesystem::remove_all(dir_);
     }
 
-    void start(Limits limits = generous(), int64_t maxSqliteBytes = 0) {
+    void start(Limits limits = generous(), int64_t maxSqliteBytes = 0, bool behindProxy = false) {
         DbOptions db{dbTarget_, maxSqliteBytes};
         pool_ = std::make_unique<Pool>(db, 8);
         {
@@ -90,7 +90,7 @@ protected:
             migrate(*openConnection(first));
         }
         service_ = std::make_unique<Service>(*pool_, limits, [this] { return now.load(); });
-        http_ = std::make_unique<HttpServer>(*service_, HttpOptions{8, false});
+        http_ = std::make_unique<HttpServer>(*service_, HttpOptions{8, behindProxy});
         port_ = http_->bind("127.0.0.1", 0);
         ASSERT_GT(port_, 0);
         thread_ = std::thread([this] { http_->run(); });
