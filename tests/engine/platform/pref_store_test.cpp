@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <bit>
 #include <cfloat>
 #include <cstdint>
@@ -528,12 +529,16 @@ TEST_F(PrefStoreTest, FailedSaveKeepsTheOldFileAndRetries) {
             << failure.name << ": " << errors[0];
         EXPECT_TRUE(store.unsaved()) << failure.name;
 
-        // Cured but nothing new: a quiet frame does not retry, the next change or flush does.
+        // Cured, nothing new: a quiet frame retries by itself once the retry interval has
+        // passed since the failure (not before), and then nothing is unsaved.
         store.endOfFrame();
-        EXPECT_TRUE(store.dirty()) << failure.name;
-        EXPECT_TRUE(store.flush()) << failure.name;
+        EXPECT_TRUE(store.dirty()) << failure.name << ": retried before the interval";
+        store.setRetryInterval(std::chrono::milliseconds(0));
+        store.endOfFrame();
         EXPECT_FALSE(store.dirty()) << failure.name;
         EXPECT_FALSE(store.unsaved()) << failure.name;
+        store.setRetryInterval(PrefStore::kRetryInterval);
+        EXPECT_TRUE(store.flush()) << failure.name;
         {
             PrefStore reread;
             ASSERT_TRUE(reread.open(dir.path())) << failure.name;
