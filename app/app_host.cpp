@@ -77,6 +77,7 @@ engine::StateDumpParts AppHost::stateParts() {
     if (presentation_.shownObjects) parts.shown = presentation_.shownObjects();
     if (presentation_.texts) parts.texts = presentation_.texts();
     parts.counters = gameCounters(engine_);
+    parts.bottles = gameBottles(engine_);
     const engine::GameServices* services = engine_.subsystem<engine::GameServices>();
     parts.unsaved = prefs_.unsaved() || (services && services->saveFailing());
     return parts;

@@ -20,6 +20,7 @@
 #include "engine/sdk/ad_network.h"
 #include "engine/sdk/game_services.h"
 #include "game/level/level_counters.h"
+#include "game/objects/standing_bottles.h"
 #include "game/scenes/game_content.h"
 #include "game/services/install_services.h"
 
@@ -127,5 +128,7 @@ void installServices(engine::Engine& engine, const engine::CommandLine& options)
 }
 
 nlohmann::json gameCounters(engine::Engine& engine) { return game::levelCounters(engine.scene()); }
+
+nlohmann::json gameBottles(engine::Engine& engine) { return game::standingBottlesJson(engine.scene()); }
 
 }  // namespace app

@@ -55,4 +55,7 @@ void installServices(engine::Engine& engine, const engine::CommandLine& options)
 // The level counters for the state dump; an empty object outside a level.
 nlohmann::json gameCounters(engine::Engine& engine);
 
+// The target bottles still standing, where and whether on screen; empty outside a level.
+nlohmann::json gameBottles(engine::Engine& engine);
+
 }  // namespace app

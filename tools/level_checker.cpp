@@ -14,7 +14,9 @@
 // Difficulty: the noisy player of tools/noisy_player.h plays every level --attempts
 // times (200) with a thumb error of --thumb metres (0.08, half a millimetre on a
 // phone): the share of attempts that clear within the level's balls, the share that
-// earn three stars, the mean balls used.
+// earn three stars, the share that end with a bottle no shot can reach any more (dead:
+// off the screen, or wedged where no shot touches it for 10 s, tools/dead_state.h; it
+// must be 0.0 % on every level), the mean balls used. --seed N picks the thumb's errors.
 //
 // Sameness: the layout similarity of every pair of levels checked
 // (tools/level_similarity.h); a pair above 0.7 fails the run.
@@ -27,7 +29,7 @@
 // The exit status is 0 when every level was solved with three stars, no two levels are
 // alike and, when all 80 were checked, every target holds.
 //
-//   level_checker [--levels A-B,C,...] [--jobs N] [--attempts N] [--thumb M] [--seconds S]
+//   level_checker [--levels A-B,C,...] [--jobs N] [--attempts N] [--thumb M] [--seed N] [--seconds S]
 //                 [--no-write] [--velmora PATH] [--content DIR]
 #include <sys/wait.h>
 #include <unistd.h>
@@ -65,7 +67,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint32_t kNoisySeed = 20240611;
+constexpr uint32_t kNoisySeed = 20240611;  // --seed's default
 constexpr int kUntouchedSeconds = 15;  // a level left alone this long breaks nothing
 
 // The targets of the 80 levels, as shares of the noisy player's attempts.
@@ -80,6 +82,7 @@ struct Options {
     int jobs = 0;
     int attempts = 200;
     float thumb = kThumbError;
+    uint32_t seed = kNoisySeed;
     double secondsPerLevel = 240;
     bool write = true;
     fs::path velmora;
@@ -107,6 +110,11 @@ struct LevelReport {
 std::string startPlay(LevelSession& s) {
     std::string script = "frames 1\n", error;
     s.frames(1);
+    // The tips of the pieces this level is the first to use, one tap a page.
+    for (int i = 0; i < 16 && s.buttonShown("PieceTip"); ++i) {
+        script += "tap PieceTip\nframes 1\n";
+        s.run("tap PieceTip\nframes 1\n", error);
+    }
     if (s.buttonShown("OnHelp")) {
         for (int i = 0; i < 4; ++i) {
             script += "tap OnHelp\nframes 1\n";
@@ -199,7 +207,7 @@ LevelReport checkLevel(const game::LevelDef& def, const Options& opt) {
     }
     Solution sol = search.solve(def.lifeTotal);
     r.trials = search.trials;
-    r.noisy = playNoisy(search, def, opt.attempts, opt.thumb, kNoisySeed);
+    r.noisy = playNoisy(search, def, opt.attempts, opt.thumb, opt.seed);
     r.trials += r.noisy.trials;
     if (!sol.found()) {
         r.error = "no clearing sequence found";
@@ -230,7 +238,7 @@ std::string packReport(const LevelReport& r) {
                         {"shots", r.shots},     {"ballsLeft", r.ballsLeft}, {"objects", r.objects},
                         {"pieces", r.pieces},   {"trials", r.trials},       {"taken", r.seconds_taken},
                         {"replay", r.replay},
-                        {"noisy", {n.attempts, n.clears, n.threeStars, n.ballsUsed, n.aimsLearnt, n.trials}},
+                        {"noisy", {n.attempts, n.clears, n.threeStars, n.ballsUsed, n.aimsLearnt, n.trials, n.deadEnds}},
                         {"clearsByBalls", n.clearsByBalls}};
     return j.dump();
 }
@@ -256,7 +264,7 @@ LevelReport unpackReport(const std::string& text, int number) {
     r.seconds_taken = j["taken"];
     r.replay = j["replay"];
     const auto& n = j["noisy"];
-    r.noisy = {n[0], n[1], n[2], n[3], n[4], n[5], j["clearsByBalls"].get<std::vector<int>>()};
+    r.noisy = {n[0], n[1], n[2], n[3], n[4], n[5], n[6], j["clearsByBalls"].get<std::vector<int>>()};
     return r;
 }
 
@@ -280,9 +288,9 @@ void printRow(const LevelReport& r) {
         return;
     }
     const NoisyFigures& n = r.noisy;
-    std::printf("%5d  %4d  %4.0f%%  %5.0f%%  %10.2f  %4d  %-7s %7ld  %5.1f\n", r.shots, r.ballsLeft,
-                n.clearShare() * 100, n.threeStarShare() * 100, n.meanBalls(), n.aimsLearnt, r.replay.c_str(),
-                r.trials, r.seconds_taken);
+    std::printf("%5d  %4d  %4.0f%%  %5.0f%%  %4.1f%%  %10.2f  %4d  %-7s %7ld  %5.1f\n", r.shots, r.ballsLeft,
+                n.clearShare() * 100, n.threeStarShare() * 100, n.deadShare() * 100, n.meanBalls(), n.aimsLearnt,
+                r.replay.c_str(), r.trials, r.seconds_taken);
 }
 
 struct PageFigures {
@@ -324,8 +332,8 @@ bool printSummary(const std::vector<LevelReport>& reports, const std::vector<con
     std::printf("\ncleared %d of %zu, three stars reachable in %d\n", cleared, reports.size(), three);
     std::printf("simulated %ld shots in %.1f s: %.0f shots per second\n", trials, wall, wall > 0 ? trials / wall : 0);
     std::printf("\nnoisy player: %d attempts a level, thumb error %.3f m of world on each axis of the pull "
-                "(%.3f cm of a 6.5 cm tall phone screen)\n",
-                opt.attempts, opt.thumb, opt.thumb * 0.65);
+                "(%.3f cm of a 6.5 cm tall phone screen), seed %u\n",
+                opt.attempts, opt.thumb, opt.thumb * 0.65, opt.seed);
     std::printf("page  levels  clear   3-star  balls-used  objects  bottles\n");
     for (const auto& [page, p] : pages)
         std::printf("%4d  %6d  %5.1f%%  %5.1f%%  %10.2f  %7.1f  %7.1f\n", page, p.levels, p.mean(p.clears) * 100,
@@ -346,6 +354,14 @@ bool printSummary(const std::vector<LevelReport>& reports, const std::vector<con
     ok &= check(pairs.empty() || pairs.front().similarity <= kMostSimilar, "no two levels alike");
     if (opt.attempts <= 0) return ok;
 
+    const auto deadest = std::max_element(reports.begin(), reports.end(), [](const auto& a, const auto& b) {
+        return a.noisy.deadEnds < b.noisy.deadEnds;
+    });
+    ok &= check(deadest == reports.end() || deadest->noisy.deadEnds == 0,
+                "no attempt ends with a bottle out of reach (dead 0.0 % on every level" +
+                    (deadest == reports.end() || deadest->noisy.deadEnds == 0
+                         ? std::string(")")
+                         : "; level " + std::to_string(deadest->number) + ": " + percent(deadest->noisy.deadShare()) + ")"));
     const auto lowest = std::min_element(reports.begin(), reports.end(), [](const auto& a, const auto& b) {
         return a.noisy.clearShare() < b.noisy.clearShare();
     });
@@ -404,6 +420,15 @@ bool parseOptions(int argc, char** argv, Options& o) {
             o.attempts = std::atoi(value().c_str());
         } else if (a == "--thumb") {
             o.thumb = static_cast<float>(std::atof(value().c_str()));
+        } else if (a == "--seed") {
+            const std::string v = value();
+            char* end = nullptr;
+            const unsigned long n = std::strtoul(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || n > 0xffffffffUL) {
+                std::fprintf(stderr, "level_checker: --seed: \"%s\" is not a number from 0 to 4294967295\n", v.c_str());
+                return false;
+            }
+            o.seed = static_cast<uint32_t>(n);
         } else if (a == "--seconds") {
             o.secondsPerLevel = std::atof(value().c_str());
         } else if (a == "--no-write") {
@@ -414,7 +439,7 @@ bool parseOptions(int argc, char** argv, Options& o) {
             o.content = value();
         } else {
             std::fprintf(stderr,
-                         "usage: level_checker [--levels A-B,C,...] [--jobs N] [--attempts N] [--thumb M] [--seconds S]\n"
+                         "usage: level_checker [--levels A-B,C,...] [--jobs N] [--attempts N] [--thumb M] [--seed N] [--seconds S]\n"
                          "                     [--no-write] [--velmora PATH] [--content DIR]\n");
             return false;
         }

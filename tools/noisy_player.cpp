@@ -1,6 +1,7 @@
 #include "tools/noisy_player.h"
 
 #include "game/scenes/piece_kinds.h"
+#include "tools/dead_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,6 +68,7 @@ Shot learn(Search& search, float thumbError) {
 
 struct AttemptResult {
     bool cleared = false;
+    bool dead = false;
     int ballsLeft = 0, shots = 0;
     long trials = 0;
     std::vector<std::pair<std::string, Aim>> learnt;
@@ -74,7 +76,7 @@ struct AttemptResult {
 
 std::string packAttempt(const AttemptResult& r) {
     std::ostringstream o;
-    o << r.cleared << ' ' << r.ballsLeft << ' ' << r.shots << ' ' << r.trials << ' ' << r.learnt.size() << '\n';
+    o << r.cleared << ' ' << r.dead << ' ' << r.ballsLeft << ' ' << r.shots << ' ' << r.trials << ' ' << r.learnt.size() << '\n';
     for (const auto& [key, aim] : r.learnt) o << key << ' ' << aim.shot.dx << ' ' << aim.shot.dy << ' ' << aim.phase << '\n';
     return o.str();
 }
@@ -82,7 +84,7 @@ std::string packAttempt(const AttemptResult& r) {
 bool unpackAttempt(const std::string& text, AttemptResult& r) {
     std::istringstream in(text);
     size_t n = 0;
-    if (!(in >> r.cleared >> r.ballsLeft >> r.shots >> r.trials >> n)) return false;
+    if (!(in >> r.cleared >> r.dead >> r.ballsLeft >> r.shots >> r.trials >> n)) return false;
     for (size_t i = 0; i < n; ++i) {
         std::string key;
         Aim aim;
@@ -128,6 +130,11 @@ AttemptResult attempt(Search& search, std::map<std::string, Aim> known, int& lea
         }
         if (o.failed || o.stuck) break;
     }
+    if (!r.cleared) {
+        const long before = search.trials;
+        r.dead = bottleOutOfReach(search);
+        r.trials += search.trials - before;
+    }
     return r;
 }
 
@@ -151,6 +158,7 @@ NoisyFigures playNoisy(Search& search, const game::LevelDef& def, int attempts, 
             continue;
         }
         f.clears += r.cleared;
+        f.deadEnds += r.dead;
         if (r.cleared) {
             if (static_cast<int>(f.clearsByBalls.size()) <= r.shots) f.clearsByBalls.resize(r.shots + 1);
             ++f.clearsByBalls[r.shots];

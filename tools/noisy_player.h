@@ -13,7 +13,8 @@
 // cycle is at most 10 s long).
 //
 // Each attempt starts from a fresh level and plays until the level is cleared or lost
-// (balls, time, or a ball that never comes back). Attempts run one after another from
+// (balls, time, or a ball that never comes back); one that is lost is then probed for a
+// bottle left out of reach (tools/dead_state.h). Attempts run one after another from
 // a fixed seed, so the figures are the same on every run.
 #include <cstdint>
 #include <vector>
@@ -35,6 +36,9 @@ struct NoisyFigures {
     long ballsUsed = 0;  // over all attempts
     int aimsLearnt = 0;  // situations searched
     long trials = 0;     // shots simulated, searches included
+    // Attempts that end with a target bottle no shot can reach any more (tools/dead_state.h):
+    // a level that can no longer be cleared, whatever the player does next.
+    int deadEnds = 0;
     // Clears by the balls they took: clearsByBalls[k] attempts cleared with their k-th
     // ball. With more balls a level plays the same up to its last one, so this tells
     // the designer what any other number of balls would give.
@@ -43,6 +47,7 @@ struct NoisyFigures {
     double clearShare() const { return attempts ? double(clears) / attempts : 0; }
     double threeStarShare() const { return attempts ? double(threeStars) / attempts : 0; }
     double meanBalls() const { return attempts ? double(ballsUsed) / attempts : 0; }
+    double deadShare() const { return attempts ? double(deadEnds) / attempts : 0; }
 };
 
 // Plays `attempts` attempts from `search.session`, a level at its first shot; the

@@ -164,16 +164,21 @@ Outcome Search::trial(const Shot& shot) {
     }));
 }
 
-std::vector<Trial> Search::grid(bool fine) {
+std::vector<Shot> Search::gridShots(bool fine) const {
     const int angleSteps = fine ? kFineAngleSteps : kAngleSteps, lengthSteps = fine ? kFineLengthSteps : kLengthSteps;
-    std::vector<Trial> out;
+    std::vector<Shot> out;
     for (int i = 0; i < angleSteps; ++i)
         for (int j = 0; j < lengthSteps; ++j) {
             const float angle = kMinAngle + (kMaxAngle - kMinAngle) * i / (angleSteps - 1);
             const float length = radius * (kMinLength + (1 - kMinLength) * j / (lengthSteps - 1));
-            Shot s = pull(angle, length);
-            out.push_back({s, trial(s)});
+            out.push_back(pull(angle, length));
         }
+    return out;
+}
+
+std::vector<Trial> Search::grid(bool fine) {
+    std::vector<Trial> out;
+    for (const Shot& s : gridShots(fine)) out.push_back({s, trial(s)});
     return out;
 }
 

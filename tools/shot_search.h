@@ -92,6 +92,8 @@ struct Search {
     Outcome trial(const Shot& shot);
     // The coarse grid over angle and length, or the fine one.
     std::vector<Trial> grid(bool fine = false);
+    // Its shots, untried.
+    std::vector<Shot> gridShots(bool fine = false) const;
     // Around the best trials: half a grid step in angle and length each way.
     void refine(std::vector<Trial>& trials, int bottles, int balloons);
     // Progress of one shot: a clear, then bottles, then balloons; -1 when unusable.

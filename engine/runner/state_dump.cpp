@@ -25,6 +25,7 @@ json makeStateDump(int sceneIndex, uint64_t frame, const StateDumpParts& parts, 
         {"shown", parts.shown},
         {"texts", std::move(texts)},
         {"counters", parts.counters.is_object() ? parts.counters : json::object()},
+        {"bottles", parts.bottles.is_array() ? parts.bottles : json::array()},
         {"unsaved", parts.unsaved},
     };
 }

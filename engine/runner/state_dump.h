@@ -8,6 +8,8 @@
 //     "shown": [ name, ... ]               active objects carrying a panel, image, text or button
 //     "texts": { object name: text, ... }  what each text object shows
 //     "counters": { ... },                 lifeTotal, BottleTotal, GameOver, timeLeft in a level
+//     "bottles": [ { "name", "position": [x, y], "onScreen" }, ... ]
+//                                          every target bottle still standing in a level
 //     "unsaved": true/false }              the last save of a state file (preferences, the
 //                                          game services' data) failed: the disk is behind
 //
@@ -30,6 +32,7 @@ struct StateDumpParts {
     std::vector<std::string> shown;
     std::map<std::string, std::string> texts;
     nlohmann::json counters = nlohmann::json::object();
+    nlohmann::json bottles = nlohmann::json::array();
     bool unsaved = false;
 };
 

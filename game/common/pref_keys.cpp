@@ -23,5 +23,6 @@ std::string kitLevel(std::string_view levelName) { return family(kKitLevelFamily
 std::string star(int level) { return star(std::to_string(level)); }
 std::string ball(int number) { return ball(std::to_string(number)); }
 std::string kitLevel(int level) { return kitLevel(std::to_string(level)); }
+std::string pieceTip(std::string_view kind) { return family("tip_", kind); }
 
 }  // namespace game::keys

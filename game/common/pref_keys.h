@@ -16,6 +16,7 @@ inline constexpr const char* kSound = "Sound";                // 1 = effects on
 inline constexpr const char* kMusic = "Music";                // 1 = music on
 inline constexpr const char* kFirstRun = "adss";              // first-run defaults applied
 inline constexpr const char* kHelpShown = "help5";            // first-time help seen
+inline constexpr const char* kShotsFired = "shots";           // balls launched, every level together
 inline constexpr const char* kRetryAd = "retryad";            // retry presses, for interstitials
 inline constexpr const char* kNextAd = "nextad";              // next presses, for interstitials
 inline constexpr const char* kNextDailyReward = "QUARN_NEXT_DAILY_REWARD_TIME";
@@ -34,6 +35,9 @@ inline constexpr const char* kOwned = "isAvailable";
 std::string star(int level);     // "star7"
 std::string ball(int number);    // "ball3"
 std::string kitLevel(int level); // "lvl 2" (with the space)
+// A piece kind's tip seen (game/objects/piece_tip.h): "tip_" + the kind as written in the
+// level files ("tip_balloon"); holds kFirstRunMarker once shown.
+std::string pieceTip(std::string_view kind);
 // The same families formed from an object's name, as the level map ("star" + the level
 // button's name) and the store ("ball" + the entry's name) form them: the name is used
 // as it is, so a button named "7" reads the same key as star(7).

@@ -138,6 +138,11 @@ private:
     void offer(ContinueOffers::Kind kind);
     void offerAgain();
     bool buyContinue(ContinueOffers::Kind kind);
+    // The failure panel, final for the attempt (Onclose's, without its tap).
+    void showFailure();
+    // A standing bottle no shot can reach (off the screen): no continue can help, so
+    // the failure panel is shown instead of an offer. True when it was.
+    bool failedOutOfReach();
     void dropAimInProgress();
     void ignoreHoleBottleContacts();
     bool anyPanelShown() const;

@@ -5,6 +5,8 @@
 // in it). Coins, stars and the clear sound belong to the first entry; the rest leaves
 // the same panel, texts and stored values when repeated, and repeats the score report.
 #include "engine/core/engine.h"
+#include "game/common/player_totals.h"
+#include "game/level/ending_panel.h"
 #include "game/level/game_manager.h"
 #include "game/level/game_manager_parts.h"
 
@@ -16,9 +18,13 @@ void GameManager::OnLevelClear() {
     if (isShown(offers.LevelFail)) return;
     iscanshoot = true;
     if (clear.open()) {
+        // The first clear of the last level: level 80 has no stars stored before this one.
+        const bool ending = levelNumber() == kLevels && !gameCompleted();
         StartCoroutine(isshowadsbanner());
         playEffect(scene(), &SoundM::onLevelClear);
-        starChecker();
+        starChecker();  // stores the stars at once: the ending's totals count them
+        if (ending)
+            if (EndingPanel* panel = scene().findObjectOfType<EndingPanel>()) panel->open();
     }
     const int n = levelNumber();
     clear.showTexts(n, ballhit);

@@ -17,6 +17,7 @@
 #include "game/level/game_manager.h"
 #include "game/level/game_manager_parts.h"
 #include "game/level/timer.h"
+#include "game/objects/standing_bottles.h"
 #include "game/services/ads_cotroller.h"
 #include "game/sling/game_controller.h"
 
@@ -47,6 +48,7 @@ bool internetReachable() {
 
 void GameManager::offer(Kind kind) {
     if (offers.blocked()) return;
+    if (failedOutOfReach()) return;
     iscanshoot = true;
     if (offers.offer(kind, levelNumber()) == ContinueOffers::Shown::First) {
         playEffect(scene(), &SoundM::onOutofBottle);
@@ -103,6 +105,17 @@ void GameManager::OnContinueTimer() {
 void GameManager::Onclose() {
     engine::GameTime().timeScale = 1;
     playEffect(scene(), &SoundM::onButtonTap);
+    showFailure();
+}
+
+bool GameManager::failedOutOfReach() {
+    if (!bottleOutOfReach(scene())) return false;
+    engine::Log("a bottle is out of reach: no continue");
+    showFailure();
+    return true;
+}
+
+void GameManager::showFailure() {
     const bool firstFailure = offers.fail(levelNumber());
     // The failure panel is final for the attempt. It comes straight from play when balls
     // and time run out together, with the ball back in its sling and no offer before it

@@ -137,10 +137,10 @@ std::optional<json> mergeTotal(const Sides& s, const json& merged, const json& t
 }  // namespace
 
 MergeRule mergeRuleFor(std::string_view key) {
-    if (key == "coins" || key == "retryad" || key == "nextad") return MergeRule::Sum;
+    if (key == "coins" || key == "retryad" || key == "nextad" || key == "shots") return MergeRule::Sum;
     if (key == "levelReached" || isFamily(key, "star")) return MergeRule::Grows;
     if (isFamily(key, "ball")) return MergeRule::Owned;
-    if (key == "adss" || key == "help5") return MergeRule::Marker;
+    if (key == "adss" || key == "help5" || key.starts_with("tip_")) return MergeRule::Marker;
     if (key == "Star_") return MergeRule::Total;
     return MergeRule::Latest;
 }

@@ -20,11 +20,11 @@
 // caller that knows a shared history must pass it, or a counter is added twice.
 //
 // Rules by key (mergeRuleFor):
-//   Sum     "coins", "retryad", "nextad": amounts earned and spent add up:
+//   Sum     "coins", "retryad", "nextad", "shots": amounts earned and spent add up:
 //           theirs + (mine - base), clamped to the int range.
 //   Grows   "levelReached", "star"+N: only grow: the greater of mine and theirs.
 //   Owned   "ball"+N: a union: "isAvailable" on either side stays.
-//   Marker  "adss", "help5": a first-run marker once set stays set.
+//   Marker  "adss", "help5", "tip_" + a kind: a first-run marker once set stays set.
 //   Total   "Star_": the sum of best stars: theirs' total moved by what the merge changed
 //           in theirs' "star"+N keys (so it stays the sum of the merged bests).
 //   Latest  everything else ("Ballno", "Sound", "Music", the gift time, the kit's keys,

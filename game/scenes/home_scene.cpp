@@ -17,6 +17,7 @@
 #include "game/menus/ball_selection.h"
 #include "game/menus/daily_reward_controller.h"
 #include "game/menus/for_swipe.h"
+#include "game/menus/completed_badge.h"
 #include "game/menus/home_manager.h"
 #include "game/menus/menu_content.h"
 #include "game/menus/menu_widgets.h"
@@ -103,7 +104,23 @@ void buildHomePanel(GameObject& canvas, HomeManager& hm) {
     titleStyle.outlineWidth = 12;
     addLabel(*home, "Title", "VELMORA", Layout::centred({0, -170}, {1000, 170}), titleStyle);
     engine::TextStyle tagline = theme::label(30);
-    addLabel(*home, "Tagline", "Aim. Shoot. Smash every bottle!", Layout::centred({0, -78}, {800, 50}), tagline);
+    ui::Text* taglineText =
+        addLabel(*home, "Tagline", "Aim. Shoot. Smash every bottle!", Layout::centred({0, -78}, {800, 50}), tagline);
+    // In the tagline's place once level 80 is cleared.
+    GameObject* completedBadge = ui::createUiObject(*home, "GameCompleted", Layout::centred({0, -78}, {560, 64}));
+    completedBadge->addComponent<ui::Image>("ui/counter_pill")->setRaycastTarget(false);
+    addPicture(*completedBadge, "GameCompletedStar", "ui/star_full", Layout::at({0, 0.5f}, {-16, 0}, {84, 84}, {0, 0.5f}));
+    engine::TextStyle completed = theme::label(30);
+    completed.color = Color::rgb(255, 214, 64);
+    completed.hAlign = engine::HAlign::Left;
+    addLabel(*completedBadge, "GameCompletedText", "GAME COMPLETED!", Layout::fill(80, 0, 150, 6), completed);
+    engine::TextStyle starsStyle = theme::label(30);
+    starsStyle.hAlign = engine::HAlign::Right;
+    auto* keeper = home->addComponent<CompletedBadge>();
+    keeper->Badge = completedBadge;
+    keeper->Tagline = &taglineText->gameObject();
+    keeper->StarsTxt = addLabel(*completedBadge, "GameCompletedStars", "", Layout::fill(380, 0, 20, 6), starsStyle);
+    completedBadge->setActive(false);
 
     // The chosen ball on show: a picture standing on its shadow, not a framed tile that
     // reads as a button (it is not one; the store is where the ball is changed).

@@ -12,6 +12,8 @@
 #include "game/art/game_art.h"
 #include "game/art/worlds.h"
 #include "game/audio/sound_m.h"
+#include "game/common/play_area.h"
+#include "game/objects/border_breaker.h"
 #include "game/objects/break_room.h"
 #include "game/sling/game_controller.h"
 #include "game/scenes/level_scenery.h"
@@ -49,7 +51,7 @@ constexpr float kBandWidth = 0.11f;
 // Rolling on flat ground never stops in Box2D without some drag on the spin.
 constexpr float kBallAngularDrag = 2.5f;
 constexpr float kGroundHalfWidth = 12.f;
-constexpr float kBorderMargin = 1.6f;   // the side walls, this far beyond the screen edge
+constexpr float kBorderThickness = 1.f;  // the side walls' inner faces are the screen's edges
 constexpr float kCeiling = 25.f;
 // Props stand this deep in the ground, so their feet hide behind its surface.
 constexpr float kPropSink = 0.06f;
@@ -115,16 +117,23 @@ void buildWorld(Scene& s, const LevelDef& level) {
     paintGround(*ground, world);
     buildSceneryProps(s, level, world);
 
-    // The border: anything the ball touches here sends it back to the slingshot.
-    const float screenHalfWidth = kCameraHeight * 16.f / 9.f * 0.5f;
-    const float side = screenHalfWidth + kBorderMargin;
+    // The border: anything the ball touches here sends it back to the slingshot, and a
+    // target bottle that reaches it breaks. The side walls stand at the screen's edges,
+    // so nothing leaves the screen sideways and stays there.
+    static_assert(kPlayAreaHalfWidth == kCameraHeight * 16.f / 9.f * 0.5f && kPlayAreaCentreY == kCameraY);
+    const float side = kPlayAreaHalfWidth + kBorderThickness * 0.5f;
     const float bottom = kFloorY - 2.5f;
     const float wallHeight = kCeiling - bottom;
     const float wallMid = (kCeiling + bottom) * 0.5f;
-    box(*object(s, "OutOfMapLeft", {-side, wallMid}, 0, "OutOfMap"), {1, wallHeight});
-    box(*object(s, "OutOfMapRight", {side, wallMid}, 0, "OutOfMap"), {1, wallHeight});
-    box(*object(s, "OutOfMapBottom", {0, bottom}, 0, "OutOfMap"), {side * 2 + 1, 1});
-    box(*object(s, "OutOfMapTop", {0, kCeiling}, 0, "OutOfMap"), {side * 2 + 1, 1});
+    const auto border = [&](const char* name, Vec2 at, Vec2 size) {
+        GameObject* o = object(s, name, at, 0, "OutOfMap");
+        box(*o, size);
+        o->addComponent<BorderBreaker>();
+    };
+    border("OutOfMapLeft", {-side, wallMid}, {kBorderThickness, wallHeight});
+    border("OutOfMapRight", {side, wallMid}, {kBorderThickness, wallHeight});
+    border("OutOfMapBottom", {0, bottom}, {side * 2 + kBorderThickness, 1});
+    border("OutOfMapTop", {0, kCeiling}, {side * 2 + kBorderThickness, 1});
 }
 
 // --- slingshot, counters and ball --------------------------------------------------

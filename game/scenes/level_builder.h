@@ -4,8 +4,9 @@
 // The builder's own stages run first, in this order:
 //   world    camera "Main Camera" (10 m tall, x = 0), the scenery of the level's
 //            world (backdrop, ground tiles, props on the floor: level_scenery.h),
-//            the ground and the "OutOfMap" border: solid walls left and right just
-//            off the screen, a floor below the ground and a ceiling high above
+//            the ground and the "OutOfMap" border: solid walls left and right at
+//            the screen's edges, a floor below the ground and a ceiling high above;
+//            a target bottle of either kind that touches it breaks (BorderBreaker)
 //   sound    the "SoundM" player
 //   sling    the slingshot (back and front), the rubber bands, "insideCol", the
 //            touch area "areTouchSpr", "dotsParent", the "GameController" with the

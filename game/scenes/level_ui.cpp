@@ -18,9 +18,13 @@
 #include "engine/ui/ui_builder.h"
 #include "game/art/game_art.h"
 #include "game/common/pref_keys.h"
+#include "game/level/ending_panel.h"
 #include "game/level/game_manager.h"
 #include "game/level/timer.h"
 #include "game/objects/once_s.h"
+#include "game/objects/piece_tip.h"
+#include "game/scenes/game_content.h"
+#include "game/scenes/piece_tips.h"
 
 namespace game {
 namespace {
@@ -35,6 +39,8 @@ namespace theme = engine::ui::theme;
 
 // The level's canvases, bottom to top: HUD and panels, the first-time help, loading.
 constexpr int kPanelsOrder = 10;
+constexpr int kEndingOrder = 12;
+constexpr int kTipOrder = 15;
 constexpr int kHelpOrder = 20;
 constexpr int kLoadingOrder = 30;
 
@@ -474,6 +480,99 @@ void buildHelp(engine::Scene& scene, GameManager* gm) {
     scene.createObject("OnceS")->addComponent<OnceS>()->Help = &help;
 }
 
+// The tips of the kinds this level is the first to use: one card a kind on a full-screen
+// dimmer that takes the tap (PieceTip), over the info panel. Hidden in the scene;
+// PieceTip shows the pages the player has not seen.
+void buildPieceTip(engine::Scene& scene, const LevelDef& level) {
+    const std::vector<const PieceKind*> rows = firstTipsOf(level, contentLevels());
+    if (rows.empty()) return;
+    GameObject* layer = engine::ui::createCanvas(scene, "PieceTipLayer", kTipOrder);
+    GameObject& panel = engine::ui::addPanel(*layer, "PieceTip")->gameObject();
+    auto* tip = scene.createObject("PieceTipKeeper")->addComponent<PieceTip>();
+    tip->Tip = &panel;
+    auto* button = panel.addComponent<engine::ui::Button>();
+    button->addListener([tip = engine::Handle<PieceTip>(tip)] {
+        if (PieceTip* t = tip.get()) t->OnPieceTip();
+    });
+    constexpr Vec2 kCard{600, 430};
+    for (const PieceKind* kind : rows) {
+        const PieceTipText& row = kind->tip;
+        const std::string name = "PieceTip_" + std::string(row.key);
+        GameObject* card = engine::ui::createUiObject(panel, name, Layout::centred(cardCentre(kCard.y), kCard));
+        auto* back = card->addComponent<Image>("ui/panel_plain");
+        back->setType(engine::ui::ImageType::Sliced);
+        back->setBoxStyle(theme::card());
+        back->setRaycastTarget(false);
+        GameObject* ribbon = engine::ui::createUiObject(*card, name + "Ribbon", Layout::at({0.5f, 0}, {0, -62}, {520, 130}, {0.5f, 0}));
+        ribbon->addComponent<Image>("ui/ribbon")->setBoxStyle(theme::banner());
+        engine::TextStyle news = theme::label(26);
+        news.color = kGold;
+        words(*ribbon, name + "New", "NEW!", Layout::at({0.5f, 0}, {0, 2}, {200, 30}, {0.5f, 0}), news);
+        words(*ribbon, name + "Title", std::string(row.title), Layout::fill(70, 14, 70, 46), theme::title(42));
+        picture(*card, name + "Picture", std::string(row.picture), Layout::at({0.5f, 0}, {0, 84}, {170, 170}, {0.5f, 0}));
+        words(*card, name + "Line", std::string(row.line), Layout::at({0.5f, 0}, {0, 266}, {530, 90}, {0.5f, 0}),
+              cardText(30));
+        words(*card, name + "Tap", "TAP TO GO ON", Layout::at({0.5f, 1}, {0, -22}, {400, 40}, {0.5f, 1}),
+              cardText(24, Color::rgb(150, 110, 70)));
+        card->setActive(false);
+        tip->pages.push_back({keys::pieceTip(row.key), card});
+    }
+    panel.setActive(false);
+}
+
+// The ending of the game, over the clear panel of level 80 (EndingPanel opens it on the
+// first clear): confetti of the game's bottles, coins and stars, the pulsing stars, the
+// player's totals and the way home.
+void buildEnding(engine::Scene& scene, GameManager* gm) {
+    GameObject* layer = engine::ui::createCanvas(scene, "EndingLayer", kEndingOrder);
+    GameObject& panel = engine::ui::addPanel(*layer, "EndingPanel", Color{0.05f, 0.03f, 0.12f, 0.86f})->gameObject();
+    auto* ending = scene.createObject("EndingKeeper")->addComponent<EndingPanel>();
+    ending->Panel = &panel;
+    ending->canvasHeight = kCanvasHeight;
+
+    const char* rain[] = {"bottle/B1", "ui/coin", "ui/star_full", "bottle/B2", "bottle/B4",
+                          "ui/coin", "bottle/B3", "ui/star_full", "bottle/B5", "bottle/B6"};
+    constexpr int kConfetti = 26;
+    for (int k = 0; k < kConfetti; ++k) {
+        const float x = -610.f + 1220.f * static_cast<float>((k * 37) % kConfetti) / kConfetti;
+        const float y = -kCanvasHeight * 0.5f + kCanvasHeight * static_cast<float>((k * 11) % kConfetti) / kConfetti;
+        const bool bottle = rain[k % std::size(rain)][0] == 'b';
+        Image* bit = picture(panel, "EndingConfetti" + std::to_string(k), rain[k % std::size(rain)],
+                             Layout::centred({x, y}, bottle ? Vec2{34, 60} : Vec2{40, 40}));
+        bit->setColor(engine::Color::white(0.85f));
+        ending->confetti.emplace_back(bit->gameObject().getComponent<engine::ui::RectTransform>());
+    }
+
+    // Its HOME button hangs under the card like the info panel's PLAY: all of it above the banner.
+    constexpr Vec2 kCard{660, 510};
+    GameObject* card = engine::ui::createUiObject(panel, "EndingCard",
+                                                  Layout::centred(cardCentre(kCard.y, kPlayButtonBelow), kCard));
+    auto* back = card->addComponent<Image>("ui/panel_plain");
+    back->setType(engine::ui::ImageType::Sliced);
+    back->setBoxStyle(theme::card());
+    GameObject* ribbon = engine::ui::createUiObject(*card, "EndingRibbon", Layout::at({0.5f, 0}, {0, -62}, {560, 130}, {0.5f, 0}));
+    ribbon->addComponent<Image>("ui/ribbon")->setBoxStyle(theme::banner());
+    words(*ribbon, "EndingTitle", "YOU DID IT!", Layout::fill(90, 14, 90, 46), theme::title(46));
+    engine::TextStyle done = theme::title(34);
+    done.color = kGreen;
+    words(*card, "EndingLine", "All 80 levels cleared!", Layout::at({0.5f, 0}, {0, 76}, {560, 48}), done);
+    const struct {
+        float x, y, size;
+    } stars[] = {{-130, 126, 80}, {0, 114, 100}, {130, 126, 80}};
+    for (int i = 0; i < 3; ++i) {
+        Image* star = picture(*card, "EndingStar" + std::to_string(i + 1), "ui/star_full",
+                              Layout::at({0.5f, 0}, {stars[i].x, stars[i].y}, {stars[i].size, stars[i].size}, {0.5f, 0}));
+        ending->pulsing.emplace_back(star->gameObject().getComponent<engine::ui::RectTransform>());
+    }
+    ending->StarsTxt = valueRow(*card, "EndingStars", 220, "ui/star_full", "STARS", "EndingStarsTxt");
+    ending->ShotsTxt = valueRow(*card, "EndingShots", 294, chosenBall(), "SHOTS", "EndingShotsTxt");
+    ending->ThreeStarsTxt = valueRow(*card, "EndingThree", 368, "ui/star_full", "3-STAR", "EndingThreeStarsTxt");
+    engine::ui::pressedByBackKey(*bigButton(*card, "EndingHome", "green", "HOME", "ui/icon_home",
+                                            Layout::at({0.5f, 1}, {0, kPlayButtonBelow}, {300, 104}, {0.5f, 1}), gm,
+                                            &GameManager::OnHome));
+    panel.setActive(false);
+}
+
 }  // namespace
 
 void buildLevelUi(engine::Scene& scene, const LevelDef& level) {
@@ -498,6 +597,8 @@ void buildLevelUi(engine::Scene& scene, const LevelDef& level) {
     buildNoInternet(*canvas, gm);
     buildCoinsReceived(*canvas, gm);
     buildLoading(scene, gm);
+    if (level.number == kLastLevel) buildEnding(scene, gm);
+    buildPieceTip(scene, level);
     if (level.number == 1) buildHelp(scene, gm);
 }
 

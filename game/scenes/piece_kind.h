@@ -51,6 +51,17 @@ struct PieceMark {
     engine::Vec2 at;
 };
 
+// The tip the first level to use a kind shows (game/objects/piece_tip.h): the card's
+// title, a picture of the piece and one line on what it does. `key` names the tip's
+// preference, keys::pieceTip(key). An empty title: the kind needs no tip.
+struct PieceTipText {
+    std::string_view key;
+    std::string_view title;
+    std::string_view line;
+    std::string_view picture;
+    bool given() const { return !title.empty(); }
+};
+
 // How a kind is written, typed by its Def. Every function part must be given; one the
 // kind has no use for is given as the matching none:: function, so a forgotten part is
 // an empty slot the table test finds.
@@ -95,6 +106,10 @@ struct PieceParts {
     // The frames after which it stands as it did (1 for a piece that does not move by
     // itself): a noisy player waits for the level's cycle.
     uint64_t (*cycle)(const Def& def) = nullptr;
+    // Its tip, and which of its pieces the tip is about (null: every one); a kind with
+    // nothing to teach leaves both out.
+    PieceTipText tip{};
+    bool (*tipAbout)(const Def& def) = nullptr;
 };
 
 // The parts a kind has no use for.
@@ -148,6 +163,9 @@ struct PieceKind {
     std::function<BreakFigures(const LevelDef&)> breaks;
     std::function<uint64_t(const LevelDef&)> cycle;
     std::function<size_t(const LevelDef&)> count;
+    PieceTipText tip;
+    // The level's pieces the tip is about.
+    std::function<size_t(const LevelDef&)> tipCount;
 
     // The parts this kind lacks, by name: empty for a complete kind.
     std::vector<std::string> missingParts() const;
@@ -213,6 +231,11 @@ PieceKind pieceKind(const PieceParts<Def>& p) {
             return frames;
         };
     k.count = [](const LevelDef& level) { return level.of<Def>().size(); };
+    k.tip = p.tip;
+    k.tipCount = [about = p.tipAbout](const LevelDef& level) {
+        const auto& pieces = level.of<Def>();
+        return about ? static_cast<size_t>(std::count_if(pieces.begin(), pieces.end(), about)) : pieces.size();
+    };
     return k;
 }
 

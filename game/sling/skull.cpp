@@ -169,6 +169,7 @@ void Skull::throwBall() {
         rigid2D->addForce(GetForceFrom(transform().position(), center), engine::ForceMode::Impulse);
     }
     isBallThrown = true;
+    engine::Prefs::SetInt(keys::kShotsFired, engine::Prefs::GetInt(keys::kShotsFired, 0) + 1);
     if (catapultLineFront) catapultLineFront->setEnabled(false);
     if (catapultLineBack) catapultLineBack->setEnabled(false);
     if (GameController* gc = controller()) gc->HideDots();

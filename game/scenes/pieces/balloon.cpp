@@ -89,6 +89,7 @@ const PieceKind& balloonKind() {
         .mark = mark,
         .breaks = breaks,
         .cycle = none::cycle,
+        .tip = {"balloon", "BALLOON", "Pop every balloon with the ball: it bursts at a touch.", "level/balloon_red"},
     });
     return kind;
 }

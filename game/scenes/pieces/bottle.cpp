@@ -125,6 +125,8 @@ const PieceKind& bottleKind() {
         .mark = mark,
         .breaks = breaks,
         .cycle = none::cycle,
+        .tip = {"milkBottle", "MILK BOTTLE", "A milk bottle breaks when the ball itself hits it: no spikes needed.", "bottle/B4"},
+        .tipAbout = [](const BottleDef& d) { return d.tag == "NBottle"; },
     });
     return kind;
 }

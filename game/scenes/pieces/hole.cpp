@@ -86,6 +86,7 @@ const PieceKind& holeKind() {
         .mark = mark,
         .breaks = none::breaks,
         .cycle = none::cycle,
+        .tip = {"hole", "HOLE", "A ball that falls into a hole comes out of its partner hole.", "level/hole"},
     });
     return kind;
 }

@@ -92,6 +92,7 @@ const PieceKind& moverKind() {
         .mark = mark,
         .breaks = none::breaks,
         .cycle = cycle,
+        .tip = {"mover", "MOVING PLATFORM", "A platform slides back and forth: time the shot to its path.", "level/platform"},
     });
     return kind;
 }

@@ -52,6 +52,7 @@ const PieceKind& rollingStoneKind() {
         .mark = mark,
         .breaks = breaks,
         .cycle = none::cycle,
+        .tip = {"rollingStone", "ROLLING STONE", "A heavy stone rolls when hit and knocks bottles over.", "level/rolling_stone"},
     });
     return kind;
 }

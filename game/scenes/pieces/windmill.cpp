@@ -69,6 +69,7 @@ const PieceKind& windmillKind() {
         .mark = mark,
         .breaks = none::breaks,
         .cycle = cycle,
+        .tip = {"windmill", "WINDMILL", "The blades turn: wait for a gap, then shoot through.", "level/windmill"},
     });
     return kind;
 }

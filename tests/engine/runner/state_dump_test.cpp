@@ -15,6 +15,7 @@ TEST(StateDump, HoldsEveryPartUnderItsKey) {
     parts.shown = {"LevelContinue", "Canvas"};
     parts.texts = {{"LevelcontinuesBallTxt", "LEVEL 4"}};
     parts.counters = {{"lifeTotal", 2}, {"BottleTotal", 0}, {"GameOver", false}, {"timeLeft", 12.5}};
+    parts.bottles = json::array({{{"name", "B3"}, {"position", {9.5, -0.4}}, {"onScreen", false}}});
     parts.unsaved = true;
     const std::vector<LogLine> log = {
         {LogLine::Level::Info, "Left"}, {LogLine::Level::Error, "no scene named Menu"}, {LogLine::Level::Info, "Ball5"}};
@@ -29,6 +30,7 @@ TEST(StateDump, HoldsEveryPartUnderItsKey) {
     EXPECT_EQ(d["shown"], json({"LevelContinue", "Canvas"}));
     EXPECT_EQ(d["texts"], json({{"LevelcontinuesBallTxt", "LEVEL 4"}}));
     EXPECT_EQ(d["counters"], parts.counters);
+    EXPECT_EQ(d["bottles"], parts.bottles);
     EXPECT_EQ(d["unsaved"], true);
 }
 
@@ -48,6 +50,7 @@ TEST(StateDump, EmptyPartsAreEmptyObjectsAndArrays) {
                           {"shown", json::array()},
                           {"texts", json::object()},
                           {"counters", json::object()},
+                          {"bottles", json::array()},
                           {"unsaved", false}};
     for (const Case& c : cases) EXPECT_EQ(d[c.key], c.expected) << c.key;
     EXPECT_EQ(d.size(), std::size(cases));

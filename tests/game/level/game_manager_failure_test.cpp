@@ -46,6 +46,46 @@ TEST_F(GameManagerFailure, HundredCoinsBuyTwoBallsDownToZero) {
     EXPECT_FALSE(shown("LevelFail"));
 }
 
+// A bottle left off the screen can never be reached: out of balls or out of time, the
+// level offers no continue to buy (nor the video that pays for one) and fails at once,
+// with its failure sound once; a bottle on screen leaves the offers as they were.
+TEST_F(GameManagerFailure, ABottleOffTheScreenGetsTheFailurePanelInsteadOfAnOffer) {
+    struct Case {
+        const char* name;
+        bool timed;
+        float bottleX;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"balls, bottle on screen", false, 8.5f, true},  {"balls, bottle off screen", false, 9.5f, false},
+        {"time, bottle on screen", true, -8.5f, true},   {"time, bottle off screen", true, -12.f, false},
+    };
+    for (const Case& c : cases) {
+        Prefs::SetInt(keys::kCoins, 500);
+        if (c.timed)
+            startLevel({.lifeTotal = 1, .bottleTotal = 2, .timed = true, .seconds = 1, .bottles = 2});
+        else
+            startLevel({.lifeTotal = 1, .bottleTotal = 2, .bottles = 2});
+        engine_.scene().find("bottle1")->transform().setPosition({c.bottleX, 1, 0});
+        const int failSounds = plays("level_fail");  // the effect player outlives the level
+        play();
+        if (!c.timed) {
+            gc->lifeTotal = 0;
+            gc->GameOver = true;
+        }
+        run(c.timed ? 125 : 181);
+        const char* offer = c.timed ? "LevelContinueTime" : "LevelContinue";
+        EXPECT_EQ(shown(offer), c.offered) << c.name;
+        EXPECT_EQ(shown("LevelFail"), !c.offered) << c.name;
+        EXPECT_EQ(engine::LogBook::contains("a bottle is out of reach: no continue"), !c.offered) << c.name;
+        run(120);
+        EXPECT_EQ(plays("level_fail") - failSounds, c.offered ? 0 : 1) << c.name << ": the failure sound once";
+        EXPECT_EQ(coins(), 500) << c.name;
+        EXPECT_EQ(shown("Getcoinspop"), false) << c.name;
+        engine::LogBook::clear();
+    }
+}
+
 TEST_F(GameManagerFailure, NinetyNineCoinsOnlineOfferTheVideoAndComeBackSilently) {
     outOfBalls(99);
     gm->OoContinueGame();

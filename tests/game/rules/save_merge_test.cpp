@@ -172,6 +172,7 @@ TEST(SaveMerge, RulesByKey) {
         {"Ballno", MergeRule::Latest},     {"adss", MergeRule::Marker},     {"help5", MergeRule::Marker},
         {"Sound", MergeRule::Latest},      {"Music", MergeRule::Latest},    {"tempPref", MergeRule::Latest},
         {"lvl 2", MergeRule::Latest},      {"TotalScore", MergeRule::Latest}, {"Coins", MergeRule::Latest},
+        {"shots", MergeRule::Sum},         {"tip_balloon", MergeRule::Marker}, {"tip", MergeRule::Latest},
     };
     for (const RuleCase& c : cases) EXPECT_EQ(mergeRuleFor(c.key), c.rule) << c.key;
 }

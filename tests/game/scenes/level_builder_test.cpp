@@ -262,7 +262,8 @@ TEST_F(LevelBuilderTest, PiecesStandWhereTheFileSays) {
               (Vec2{0.8f, 2}));
 }
 
-// The border stands a little outside the screen on three sides and high above it.
+// The border's walls stand at the screen's left and right edges (their inner faces on
+// them), below the floor and high above the screen.
 TEST_F(LevelBuilderTest, BorderSurroundsThePlayArea) {
     start();
     auto border = engine_.scene().findGameObjectsWithTag("OutOfMap");
@@ -280,8 +281,8 @@ TEST_F(LevelBuilderTest, BorderSurroundsThePlayArea) {
         bottom = std::min(bottom, p.y + c->size().y / 2);
         top = std::max(top, p.y - c->size().y / 2);
     }
-    EXPECT_LT(left, view.x) << "left wall off the screen";
-    EXPECT_GT(right, view.x + view.w) << "right wall off the screen";
+    EXPECT_NEAR(left, view.x, 1e-3f) << "left wall at the screen's edge";
+    EXPECT_NEAR(right, view.x + view.w, 1e-3f) << "right wall at the screen's edge";
     EXPECT_LT(bottom, kFloorY) << "below the floor";
     EXPECT_GT(top, view.y + view.h + 10) << "high above";
 }
