@@ -96,7 +96,13 @@ RunSession::RunSession(engine::CommandLine options, engine::SceneList scenes, st
     platform_->setPreferenceFlush([prefs = prefs_] { prefs->flush(); });
     if (scripted) platform_->onGoingToBackground([scripted] { scripted->cancelTouches(); });
     installServices(engine, o);
-    engine::setCacheFolder(o.cacheDir ? *o.cacheDir : engine::userCacheFolder());
+    std::filesystem::path cache = o.cacheDir ? *o.cacheDir : engine::userCacheFolder();
+    if (!cache.empty())
+        if (const std::string problem = engine::cacheFolderProblem(cache); !problem.empty()) {
+            engine::Log(problem + "; the art is painted in memory");
+            cache.clear();
+        }
+    engine::setCacheFolder(std::move(cache));
     installGame(engine, o);
     host_ = std::make_unique<AppHost>(engine, scripted, *platform_, *prefs_, installPresentation(engine, o));
 

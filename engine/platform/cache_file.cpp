@@ -147,6 +147,12 @@ bool preadAll(int fd, std::uint8_t* into, size_t n, std::uint64_t at) {
 
 }  // namespace
 
+std::uint64_t cacheChecksum(std::span<const std::uint8_t> bytes) {
+    Checksum c;
+    c.add(bytes.data(), bytes.size());
+    return c.value();
+}
+
 std::filesystem::path cacheFilePath(const std::filesystem::path& folder, std::string_view kind, std::string_view key) {
     char name[24];
     std::snprintf(name, sizeof name, "-%016llx.cache", static_cast<unsigned long long>(checksumOf(fullKey(key))));
@@ -168,7 +174,11 @@ void removeOldCacheFiles(const std::filesystem::path& folder, std::string_view k
         const fs::file_time_type written = it->last_write_time(fileEc);
         if (fileEc) continue;
         if (name.ends_with(".cache")) files.emplace_back(written, it->path());
-        else if (name.find(".cache.tmp-") != std::string::npos && written < abandoned) fs::remove(it->path(), fileEc);
+        else if (name.ends_with(".cache.proof") && !fs::exists(folder / name.substr(0, name.size() - 6), fileEc))
+            fs::remove(it->path(), fileEc);
+        else if ((name.find(".cache.tmp-") != std::string::npos || name.find(".cache.proof.tmp-") != std::string::npos) &&
+                 written < abandoned)
+            fs::remove(it->path(), fileEc);
     }
     std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (size_t i = static_cast<size_t>(std::max(keep, 0)); i < files.size(); ++i) fs::remove(files[i].second, ec);
@@ -230,6 +240,8 @@ bool CacheFileReader::open(const std::filesystem::path& path, std::string_view k
     }
     struct stat st {};
     if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return fail("not a regular file");
+    if (st.st_uid != ::geteuid()) return fail("owned by another user");
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return fail("writable by other users");
     const std::uint64_t size = static_cast<std::uint64_t>(st.st_size);
     std::array<std::uint8_t, kHeaderBytes> head{};
     if (size < kHeaderBytes || !preadAll(fd_, head.data(), head.size(), 0)) return fail("shorter than its header");
@@ -267,6 +279,7 @@ bool CacheFileReader::open(const std::filesystem::path& path, std::string_view k
     if (total != dataBytes) return fail("the table does not add up to the data");
     index_ = all.substr(keyBytes, indexBytes);
     dataBytes_ = dataBytes;
+    headSum_ = headSum;
     return true;
 }
 
@@ -322,6 +335,13 @@ bool CacheFileReader::readAll(std::span<const std::span<std::uint8_t>> into) {
     }
     markUsed();
     return true;
+}
+
+bool CacheFileReader::removeIfStillThere() const {
+    struct stat opened {}, there {};
+    if (fd_ < 0 || ::fstat(fd_, &opened) != 0 || ::lstat(path_.c_str(), &there) != 0) return false;
+    if (opened.st_dev != there.st_dev || opened.st_ino != there.st_ino) return false;
+    return ::unlink(path_.c_str()) == 0;
 }
 
 void CacheFileReader::markUsed() const {

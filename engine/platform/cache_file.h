@@ -16,6 +16,12 @@
 // makes the data again. Nothing in a file can make a reader allocate more than the limits
 // below.
 //
+// The checksums prove only that the bytes are those that were written, and the key only
+// says which code claims to have written them: anyone who can write the file can write
+// both. So a file of another user, or one others may write, is refused, and a caller
+// whose data matters shows that the data is its own by making it again (art_cache.h
+// does, after the start) and comparing it with the index and the chunks' checksums.
+//
 // Files are written atomically (replaceFileAtomically), so a reader sees an old file or
 // a whole new one, and a reader keeps the file it opened even when another run replaces
 // it. Several runs may write the same file at once; the last rename wins.
@@ -34,13 +40,16 @@ inline constexpr std::uint64_t kMaxCacheIndexBytes = 4u << 20;
 inline constexpr std::uint64_t kMaxCacheChunks = 1u << 16;
 inline constexpr std::uint64_t kMaxCacheDataBytes = 512u << 20;
 
+// The checksum a cache file keeps of a chunk of these bytes.
+std::uint64_t cacheChecksum(std::span<const std::uint8_t> bytes);
+
 // FOLDER/KIND-<16 hex digits of the key>.cache: one file a kind and key, so builds of
 // different code (or compilers) on one machine do not overwrite each other's.
 std::filesystem::path cacheFilePath(const std::filesystem::path& folder, std::string_view kind, std::string_view key);
 
 // Removes the files of KIND in FOLDER but the `keep` used last (a read counts as a use),
-// so the folder does not grow with every change of the code, and the temp files of
-// writers killed mid-write an hour or more ago. Errors are ignored: the files are only a
+// so the folder does not grow with every change of the code, the temp files of writers
+// killed mid-write an hour or more ago, and the notes FILE.cache.proof of files gone. Errors are ignored: the files are only a
 // cache.
 void removeOldCacheFiles(const std::filesystem::path& folder, std::string_view kind, int keep);
 
@@ -58,7 +67,7 @@ public:
     CacheFileReader& operator=(const CacheFileReader&) = delete;
 
     // Opens PATH and checks everything but the chunks' bytes: a regular file reached
-    // without a link, the format, the key, the checksum of header, index and table, and
+    // without a link, of this user and writable by no one else, the format, the key, the checksum of header, index and table, and
     // a size that is exactly what they say. False, with problem() saying why, otherwise.
     bool open(const std::filesystem::path& path, std::string_view key);
     bool missing() const { return missing_; }  // open() failed because there is no file
@@ -66,7 +75,13 @@ public:
     const std::string& index() const { return index_; }
     size_t chunks() const { return chunks_.size(); }
     std::uint64_t chunkBytes(size_t chunk) const { return chunks_.at(chunk).bytes; }
+    // What the table says chunk's bytes sum to (cacheChecksum): with the index, all it takes
+    // to compare the file with data made again, without reading the chunks.
+    std::uint64_t chunkChecksum(size_t chunk) const { return chunks_.at(chunk).checksum; }
     std::uint64_t dataBytes() const { return dataBytes_; }
+    // The checksum of header, key, index and table, which holds every chunk's checksum: a
+    // name of what the file holds, to remember that a file was shown right.
+    std::uint64_t contentChecksum() const { return headSum_; }
 
     // Reads one chunk into a buffer of exactly its size and checks its checksum. False
     // when it cannot be read or does not match (the buffer then holds nothing to use),
@@ -79,6 +94,9 @@ public:
     const std::string& problem() const { return problem_; }
     // Counts the file as used now (removeOldCacheFiles keeps the files used last).
     void markUsed() const;
+    // Removes the file found wrong, unless path() already names another one (a run that
+    // wrote it anew since): true when it was removed.
+    bool removeIfStillThere() const;
 
 private:
     struct Chunk {
@@ -90,7 +108,7 @@ private:
     std::filesystem::path path_;
     std::string index_;
     std::vector<Chunk> chunks_;
-    std::uint64_t dataBytes_ = 0;
+    std::uint64_t dataBytes_ = 0, headSum_ = 0;
     bool missing_ = false;
     std::string problem_;
 };

@@ -7,6 +7,7 @@
 // userCacheFolder()); empty, the default, means no cache: everything is made in memory
 // as if none had ever been written (tests, tools, the browser).
 #include <filesystem>
+#include <string>
 
 namespace engine {
 
@@ -14,6 +15,13 @@ namespace engine {
 // an absolute path, else $HOME/.cache/velmora. Empty where the platform has no such
 // folder (the browser, no home).
 std::filesystem::path userCacheFolder();
+
+// Makes FOLDER when it is missing (mode 0700; its parents as the system makes them) and
+// says whether the game may keep its cache there: empty when FOLDER is a folder that is
+// not a link, is this user's own and is writable by no one else; else what is wrong, by
+// name (a run then keeps no cache: the art is painted in memory, as for a folder that
+// cannot be written). What another user can write there could be any art at all.
+std::string cacheFolderProblem(const std::filesystem::path& folder);
 
 // The folder of this run; empty for none.
 const std::filesystem::path& cacheFolder();

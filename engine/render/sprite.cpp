@@ -31,7 +31,8 @@ std::string problemWith(const std::string& name, int w, int h, size_t bytes, flo
     if (!(pivot.x >= 0 && pivot.x <= 1 && pivot.y >= 0 && pivot.y <= 1))
         return "the pivot must lie in 0..1, got (" + std::to_string(pivot.x) + ", " +
                std::to_string(pivot.y) + ")";
-    if (border < 0 || 2 * border >= w || 2 * border >= h)
+    // Two borders must leave a middle: border < w / 2 rounded up, without doubling it.
+    if (border < 0 || border >= w - border || border >= h - border)
         return "slice border " + std::to_string(border) + " does not fit an image of " + std::to_string(w) + "x" +
                std::to_string(h);
     return {};

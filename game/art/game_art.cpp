@@ -34,14 +34,7 @@ const Catalogue& catalogue() {
         StoredArt stored = cachedOrPaintedArt();
         for (size_t i = 0; i < stored.art.size(); ++i) {
             ArtSprite& a = stored.art[i];
-            const float ppu = a.size.x > 0 ? static_cast<float>(a.image.w) / a.size.x : 100.f;
-            // The sprite library knows one border for all four sides; a three-slice plank is
-            // scaled as a whole until it knows more.
-            const int border = a.sliceX == a.sliceY ? a.sliceX : 0;
-            engine::SpritePtr sprite =
-                stored.file ? engine::SpriteLibrary::addWithSource(a.name, a.image.w, a.image.h, stored.source(i), ppu,
-                                                                   a.pivot, border)
-                            : engine::SpriteLibrary::add(a.name, std::move(a.image), ppu, a.pivot, border);
+            engine::SpritePtr sprite = addArtSprite(a, stored.file ? stored.source(i) : nullptr);
             if (!sprite) continue;  // refused with a log line naming it; art_test keeps this from happening
             CatalogueArt entry;
             static_cast<ArtLook&>(entry) = std::move(static_cast<ArtLook&>(a));
@@ -56,6 +49,17 @@ const Catalogue& catalogue() {
 
 }  // namespace
 
+engine::SpritePtr addArtSprite(ArtSprite& a, engine::PixelSource source) {
+    const float ppu = a.size.x > 0 ? static_cast<float>(a.image.w) / a.size.x : 100.f;
+    // The sprite library knows one border for all four sides; a three-slice plank is
+    // scaled as a whole until it knows more.
+    const int border = a.sliceX == a.sliceY ? a.sliceX : 0;
+    if (source)
+        return engine::SpriteLibrary::addWithSource(a.name, a.image.w, a.image.h, std::move(source), ppu, a.pivot,
+                                                    border);
+    return engine::SpriteLibrary::add(a.name, std::move(a.image), ppu, a.pivot, border);
+}
+
 std::vector<ArtSprite> paintAllArt() {
     // The themes share nothing, so they paint as jobs of their own; the painter has no
     // global state.
@@ -68,6 +72,14 @@ std::vector<ArtSprite> paintAllArt() {
     for (auto& part : painted)
         for (ArtSprite& s : part) all.push_back(std::move(s));
     return all;
+}
+
+size_t artPartCount() { return std::size(kParts); }
+
+std::vector<ArtSprite> paintArtPart(size_t part) {
+    std::vector<ArtSprite> painted;
+    kParts[part](painted);
+    return painted;
 }
 
 const CatalogueArt* findArt(const std::string& name) {

@@ -8,6 +8,7 @@
 // The catalogue is made once a run, on first use, and its pixels live once: in the
 // sprites it registers in the engine's sprite library. Where the run has a cache folder
 // (art_cache.h) a start reads it from there instead of painting it.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,16 @@ inline constexpr int kBallLooks = 10;  // looks 0..9; the store sells 1..9
 // stable: balls, bottles with their shards, the worlds' scenery, the level's set, props,
 // panels, buttons, UI bits.
 std::vector<ArtSprite> paintAllArt();
+// The same in parts, on the calling thread: paintArtPart(0) .. paintArtPart(artPartCount() - 1)
+// one after another are paintAllArt()'s sprites in its order.
+size_t artPartCount();
+std::vector<ArtSprite> paintArtPart(size_t part);
+
+// A's engine sprite, registered under its name as the catalogue registers it: its pixels
+// per unit from its size, one border where its slices agree; its pixels moved in, or read
+// from SOURCE when first needed where one is given. nullptr, with a log line naming the
+// sprite, when the sprite library refuses it.
+engine::SpritePtr addArtSprite(ArtSprite& a, engine::PixelSource source = nullptr);
 
 // The catalogue, painted on first use and kept for the run (safe to call from several
 // threads; the first caller paints).

@@ -172,7 +172,7 @@ TEST_F(VelmoraRun, ARunWithTheArtCachedPlaysAndLooksAsTheOneThatPaintedIt) {
         std::filesystem::remove_all(dir_.path() / "data", ec);
         size_t files = 0;
         for (const auto& e : std::filesystem::directory_iterator(dir_.path() / "cache"))
-            files += e.path().filename().string().starts_with("art-");
+            files += e.path().filename().string().starts_with("art-") && e.path().extension() == ".cache";
         EXPECT_EQ(files, 1u) << "run " << i;
     }
     EXPECT_EQ(dumps[0], dumps[1]);

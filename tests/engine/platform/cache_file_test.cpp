@@ -1,6 +1,7 @@
 #include "engine/platform/cache_file.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,14 @@ TEST(CacheFile, MissingStaleOrBrokenFilesAreRefused) {
     auto flip = [](size_t at) { return [at](std::string& b) { b[at] = static_cast<char>(b[at] ^ 0x10); }; };
     fs::create_directory(dir.path() / "folder");
     fs::create_symlink(good, dir.path() / "link");
+    const fs::path shared = variant("shared", [](std::string&) {});
+    ASSERT_EQ(::chmod(shared.c_str(), 0666), 0);
+    const fs::path others = variant("others", [](std::string&) {});
+    // Only root can give a file away; as anyone else the case reads as another key's.
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(others.c_str(), 65534, 65534), 0);
+    }
     ASSERT_EQ(::mkfifo((dir.path() / "fifo").c_str(), 0600), 0);
     struct Case {
         std::string name;
@@ -113,6 +122,8 @@ TEST(CacheFile, MissingStaleOrBrokenFilesAreRefused) {
         {"a folder", dir.path() / "folder", "not a regular file"},
         {"a link", dir.path() / "link", "cannot be opened"},
         {"a FIFO", dir.path() / "fifo", "not a regular file"},
+        {"writable by others", shared, "writable by other users"},
+        {"another user's", others, root ? "owned by another user" : "stale", root ? kKey : "code 2"},
     };
     for (const Case& c : cases) {
         const std::string problem = readBack(c.file, c.key);
@@ -155,12 +166,65 @@ TEST(CacheFile, NamesFollowTheKeyAndOnlyTheLastUsedAreKept) {
     writeFile(killed, "x");
     fs::last_write_time(killed, now - std::chrono::hours(2));
     writeFile(writing, "x");
+    // Proof notes go with their files.
+    const fs::path keptNote = cacheFilePath(dir.path(), "art", "key 3").string() + ".proof",
+                   goneNote = cacheFilePath(dir.path(), "art", "key 0").string() + ".proof";
+    writeFile(keptNote, "x");
+    writeFile(goneNote, "x");
     removeOldCacheFiles(dir.path(), "art", 2);
+    removeOldCacheFiles(dir.path(), "art", 2);  // the notes of files removed go next time
+    EXPECT_TRUE(fs::exists(keptNote));
+    EXPECT_FALSE(fs::exists(goneNote));
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(fs::exists(cacheFilePath(dir.path(), "art", "key " + std::to_string(i))), i >= 2) << i;
     EXPECT_TRUE(fs::exists(sound));  // another kind is left alone
     EXPECT_FALSE(fs::exists(killed));
     EXPECT_TRUE(fs::exists(writing));
+}
+
+// The cache folder is made when missing, for this user alone, and refused, by name, when
+// someone else could have put files in it: a link, another user's folder, one others may
+// write; and when it cannot be made or is no folder.
+TEST(CacheFolder, OnlyAFolderOfThisUsersOwnIsUsed) {
+    TempFolder dir;
+    const fs::path made = dir.path() / "new" / "velmora";
+    EXPECT_EQ(cacheFolderProblem(made), "");
+    struct stat st {};
+    ASSERT_EQ(::stat(made.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(cacheFolderProblem(made.string() + "/"), "") << "the same folder";
+    fs::create_symlink(made, dir.path() / "link");
+    for (const char* name : {"open", "group"}) fs::create_directory(dir.path() / name);
+    ASSERT_EQ(::chmod((dir.path() / "open").c_str(), 0777), 0);
+    ASSERT_EQ(::chmod((dir.path() / "group").c_str(), 0770), 0);
+    writeFile(dir.path() / "file", "x");
+    const bool root = ::geteuid() == 0;
+    fs::create_directory(dir.path() / "theirs");
+    if (root) {
+        ASSERT_EQ(::chown((dir.path() / "theirs").c_str(), 65534, 65534), 0);
+    }
+    struct Case {
+        fs::path folder;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {dir.path() / "link", "is a link"},
+        {dir.path() / "link/", "is a link"},
+        {dir.path() / "open", "other users may write in it"},
+        {dir.path() / "group", "other users may write in it"},
+        {dir.path() / "file", "is not a folder"},
+        {dir.path() / "file" / "cache", "cannot be made"},
+        {dir.path() / "theirs", root ? "belongs to another user" : ""},
+    };
+    for (const Case& c : cases) {
+        const std::string problem = cacheFolderProblem(c.folder);
+        if (c.problem.empty()) {
+            EXPECT_EQ(problem, "") << c.folder;
+            continue;
+        }
+        EXPECT_NE(problem.find(c.problem), std::string::npos) << c.folder << ": " << problem;
+        EXPECT_TRUE(problem.starts_with("cache folder " + dir.path().string())) << "names the folder: " << problem;
+    }
 }
 
 // The per-user folder follows the environment; a relative XDG_CACHE_HOME is ignored.

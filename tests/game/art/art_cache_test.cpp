@@ -4,6 +4,9 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <limits>
+#include <stdexcept>
 
 #include "engine/platform/cache_file.h"
 #include "engine/platform/cache_folder.h"
@@ -56,7 +59,10 @@ std::vector<ArtSprite> withPixels(StoredArt stored) {
 // The run's cache folder for one test, unset again afterwards.
 class ArtCache : public ::testing::Test {
 protected:
-    void TearDown() override { engine::setCacheFolder({}); }
+    void TearDown() override {
+        finishArtProof();
+        engine::setCacheFolder({});
+    }
     fs::path file() const { return artCacheFile(dir_.path()); }
     engine::test::TempFolder dir_;
 };
@@ -70,23 +76,101 @@ TEST_F(ArtCache, CachedArtIsThePaintedArtExactly) {
 }
 
 // The first start paints, writes and then holds the art as the next start does: its looks,
-// with the pixels in the file it wrote. The next reads it (here: a valid file whose one
-// pixel differs from the painting, to see that it is the file that is read). A folder that
-// cannot be written keeps the painted art in memory.
-TEST_F(ArtCache, AStartReadsWhatTheStartBeforeWrote) {
+// with the pixels in the file it wrote, noted as proved (it painted them). The next reads
+// it with no proof to make. A file not noted (written by another run) is proved after the
+// start: kept and noted. A valid file whose one pixel differs from the painting is read
+// (its sprites read at once are the file's), then shown wrong: removed, and what is read
+// after the proof is painted.
+TEST_F(ArtCache, AStartReadsWhatTheStartBeforeWroteAndProvesIt) {
     engine::setCacheFolder(dir_.path());
+    const fs::path note = file().string() + ".proof";
     StoredArt first = cachedOrPaintedArt();
     EXPECT_NE(first.file, nullptr) << "painted, written, and read back like a later start";
     EXPECT_TRUE(fs::exists(file()));
+    const std::string noted = engine::test::readFile(note);
+    EXPECT_EQ(noted.size(), 17u) << noted;
     expectSameArt(withPixels(std::move(first)), painted());
     StoredArt second = cachedOrPaintedArt();
     EXPECT_NE(second.file, nullptr) << "read from the file the first wrote";
+    EXPECT_EQ(finishArtProof(), "");
     expectSameArt(withPixels(std::move(second)), painted());
+
+    fs::remove(note);
+    StoredArt unnoted = cachedOrPaintedArt();
+    EXPECT_NE(unnoted.file, nullptr);
+    EXPECT_EQ(finishArtProof(), "");
+    EXPECT_TRUE(fs::exists(file())) << "a file shown right is kept";
+    EXPECT_EQ(engine::test::readFile(note), noted);
 
     std::vector<ArtSprite> marked = painted();
     marked[0].image.rgba[3] ^= 1;
     ASSERT_EQ(writeArtCache(file(), marked), "");
-    expectSameArt(withPixels(cachedOrPaintedArt()), marked);
+    StoredArt third = cachedOrPaintedArt();
+    ASSERT_NE(third.file, nullptr);
+    ArtSprite early = third.art[0];
+    ASSERT_TRUE(third.source(0)(early.image));
+    EXPECT_TRUE(early.image.rgba == marked[0].image.rgba) << "before the proof, the file's pixels";
+    EXPECT_EQ(finishArtProof(), file().string() + ": the pixels of '" + marked[0].name + "' are not those this code paints");
+    EXPECT_FALSE(fs::exists(file())) << "a file shown wrong is removed";
+    expectSameArt(withPixels(std::move(third)), painted());
+}
+
+// Files with right checksums and the right key, written by anyone but this code. Those
+// whose looks break the readers' limits are refused at the start; the others are read and
+// then shown wrong by the proof. Either way the start after paints over them: the good
+// file is back.
+TEST_F(ArtCache, ForgedFilesWithRightChecksumsArePaintedOver) {
+    engine::setCacheFolder(dir_.path());
+    ASSERT_EQ(writeArtCache(file(), painted()), "");
+    const std::string good = engine::test::readFile(file());
+    auto forge = [&](const std::function<void(std::vector<ArtSprite>&)>& change) {
+        std::vector<ArtSprite> art = painted();
+        change(art);
+        ASSERT_EQ(writeArtCache(file(), art), "");
+    };
+    auto sprite = [](std::vector<ArtSprite>& art, const std::string& name) -> ArtSprite& {
+        for (ArtSprite& a : art)
+            if (a.name == name) return a;
+        throw std::out_of_range(name);
+    };
+    struct Case {
+        std::string name;
+        bool readAtStart;  // else refused at once, painted and written anew
+        std::function<void(std::vector<ArtSprite>&)> change;
+    };
+    const Case cases[] = {
+        {"no sprites", true, [](std::vector<ArtSprite>& art) { art.clear(); }},
+        {"one flat colour", true,
+         [](std::vector<ArtSprite>& art) {
+             for (ArtSprite& a : art)
+                 for (size_t i = 0; i < a.image.rgba.size(); ++i) a.image.rgba[i] = i % 4 == 1 ? 0 : 255;
+         }},
+        {"another look (a pivot moved)", true, [&](std::vector<ArtSprite>& art) { art[0].pivot.x = 0.25f; }},
+        {"a sprite of 4097 pixels a side", false,
+         [&](std::vector<ArtSprite>& art) {
+             ArtSprite& a = art[0];
+             a.image.w = 4097;
+             a.image.h = 1;
+             a.image.rgba.assign(4097 * 4, 9);
+         }},
+        {"a slice of INT_MAX", false,
+         [&](std::vector<ArtSprite>& art) {
+             ArtSprite& a = sprite(art, "ui/panel_plain");
+             a.sliceX = a.sliceY = std::numeric_limits<int>::max();
+         }},
+        {"a drawn width so small the pixels per unit are infinite", false,
+         [&](std::vector<ArtSprite>& art) { art[0].size.x = 1e-40f; }},
+        {"a pivot outside the sprite", false, [&](std::vector<ArtSprite>& art) { art[0].pivot.y = -3; }},
+    };
+    for (const Case& c : cases) {
+        forge(c.change);
+        StoredArt forged = cachedOrPaintedArt();
+        EXPECT_EQ(engine::test::readFile(file()) == good, !c.readAtStart) << c.name << ": painted over at once";
+        const std::string proof = finishArtProof();
+        EXPECT_EQ(proof.empty(), !c.readAtStart) << c.name << ": " << proof;
+        expectSameArt(withPixels(cachedOrPaintedArt()), painted());
+        EXPECT_EQ(engine::test::readFile(file()), good) << c.name << ": the good file is back";
+    }
 }
 
 // A broken file is painted over and replaced by a good one; a cache folder that cannot be
