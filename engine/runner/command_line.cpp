@@ -195,7 +195,7 @@ std::string CommandLine::usage(const std::string& program) {
            "script commands, one a line, '#' starts a comment:\n"
            "  frames N | wait S | down X Y | move X Y | up | touch down|move|up X Y\n"
            "  shot DX DY | aim DX DY | tap NAME | online 0|1 | screenshot FILE.png | back\n"
-           "  background | foreground | quit\n"
+           "  background | foreground | quit | again\n"
            "state dump: scene, frame, prefs, log, errors, shown, texts, counters, bottles, unsaved\n"
            "exit code: 0 done, 2 bad arguments or script (naming the line), 1 internal error\n";
 }

@@ -70,6 +70,7 @@ public:
             {"back", &LineParser::back},             {"background", &LineParser::background},
             {"foreground", &LineParser::foreground},
             {"quit", &LineParser::quit},
+            {"again", &LineParser::again},
         };
         auto it = table.find(cmd);
         if (it == table.end()) return "unknown command '" + cmd + "'";
@@ -149,6 +150,7 @@ private:
     std::string background() { return bare(ScriptOp::Background); }
     std::string foreground() { return bare(ScriptOp::Foreground); }
     std::string quit() { return bare(ScriptOp::Quit); }
+    std::string again() { return bare(ScriptOp::Again); }
 
     const Line& l_;
     ScriptCommand& c_;

@@ -20,6 +20,8 @@
 //   background           the app goes to the background (as a phone sends it)
 //   foreground           the app comes back
 //   quit                 end the run here
+//   again                the script once more from its first command, after a frame
+//                        (a long session from a short file; --frames or quit ends it)
 //
 // The whole file is checked before anything runs: the first unknown or malformed command
 // is reported as "script:LINE: what is wrong".
@@ -35,7 +37,7 @@ namespace engine {
 
 enum class ScriptOp {
     Frames, Wait, Down, Move, Up, TouchDown, TouchMove, TouchUp, Shot, Aim, Tap, Online, Screenshot,
-    Back, Background, Foreground, Quit
+    Back, Background, Foreground, Quit, Again
 };
 
 struct ScriptCommand {

@@ -66,6 +66,10 @@ bool ScriptRunner::start(const ScriptCommand& c) {
         case ScriptOp::Background: host_.goToBackground(); return true;
         case ScriptOp::Foreground: host_.comeBack(); return true;
         case ScriptOp::Quit: quit_ = true; return true;
+        case ScriptOp::Again:
+            pc_ = 0;
+            idleFrames_ = 1;  // a script of nothing else still runs frame by frame
+            return true;
     }
     return fail("command not carried out");
 }

@@ -36,6 +36,7 @@ std::string describe(const ScriptCommand& c) {
         case ScriptOp::Background: return "background";
         case ScriptOp::Foreground: return "foreground";
         case ScriptOp::Quit: return "quit";
+        case ScriptOp::Again: return "again";
     }
     return "?";
 }
@@ -72,6 +73,7 @@ TEST(Script, EveryCommandParses) {
         {"background", "background"},
         {"foreground", "foreground"},
         {"quit", "quit"},
+        {"again", "again"},
         {"\t down\t1   2  ", "down 1,2"},
         {"frames 3   # settle", "frames 3"},
         {"frames 4\r", "frames 4"},
@@ -214,6 +216,16 @@ std::string transcript(const std::string& text, FakeHost& host) {
         }
     }
     return s + "runaway";
+}
+
+// A long session from a short file: the commands again from the first, a frame between.
+TEST(ScriptRunner, AgainStartsTheScriptOverAfterAFrame) {
+    FakeHost host;
+    ScriptParse p = parseScript("back\nagain");
+    ASSERT_TRUE(p.ok()) << p.error;
+    ScriptRunner runner(p.commands, host);
+    for (int frame = 0; frame < 6; ++frame) EXPECT_EQ(runner.next(), ScriptRunner::Step::Frame) << frame;
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"back", "back", "back"}));
 }
 
 TEST(ScriptRunner, FramesEachCommandTakes) {
