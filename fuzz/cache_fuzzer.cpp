@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr std::uint64_t kMaxMadeChunkBytes = 4u << 20;  // what the harness writes at most
+constexpr std::uint64_t kMaxMadeChunkBytes = 8u << 20;  // what the harness writes at most (the game's clips: 4.4 MB)
 
 class Input {
 public:

@@ -12,9 +12,9 @@ namespace game {
 namespace {
 
 // The index: u32 clip count, then per clip: u32 name length, name, i32 sample rate,
-// i32 channels, u64 samples. The samples are the file's chunks in the same order.
+// i32 channels, u64 samples. The samples are the file's chunks in the same order; each
+// clip holds exactly what its recipe makes (clipFrames, two channels at kSynthRate).
 constexpr std::uint32_t kMaxNameBytes = 64;
-constexpr std::uint64_t kMaxSamples = 64u << 20;
 
 }  // namespace
 
@@ -60,8 +60,8 @@ std::optional<ClipSet> readSoundCache(const std::filesystem::path& file, std::st
         std::uint64_t samples = 0;
         if (!in.getText(name, kMaxNameBytes) || !in.get(rate) || !in.get(channels) || !in.get(samples))
             return bad("bad index");
-        if (!isClipName(name) || clips.count(name) || rate <= 0 || channels < 1 || channels > 2 ||
-            samples > kMaxSamples || reader.chunkBytes(i) != samples * sizeof(std::int16_t))
+        if (!isClipName(name) || clips.count(name) || rate != engine::kSynthRate || channels != 2 ||
+            samples != clipFrames(name) * 2 || reader.chunkBytes(i) != samples * sizeof(std::int16_t))
             return bad("the index does not describe the game's clips");
         PcmBuffer& pcm = clips[name];
         pcm.sampleRate = rate;

@@ -428,6 +428,12 @@ std::map<std::string, PcmBuffer, std::less<>> makeAllClips() {
     return clips;
 }
 
+size_t clipFrames(std::string_view name) {
+    const Recipe* r = findRecipe(name);
+    if (!r) makeClip(name);  // throws, naming the clips there are
+    return r->frames;
+}
+
 float clipSeconds(std::string_view name) {
     const Recipe* r = findRecipe(name);
     if (!r) makeClip(name);  // throws, naming the clips there are

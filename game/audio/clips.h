@@ -8,6 +8,7 @@
 // "level_clear", "level_fail", "out_of_balls", "lock", "explosion" and "music".
 // Effects are short, faded at both ends and peak below full scale; "music" is a
 // 13.7 s loop that repeats without a seam when played looping.
+#include <cstddef>
 #include <map>
 #include <span>
 #include <string>
@@ -37,5 +38,8 @@ std::map<std::string, PcmBuffer, std::less<>> makeAllClips();
 // length in sample frames; clips_test holds every statement to what the recipe makes).
 // An unknown name throws as makeClip does.
 float clipSeconds(std::string_view name);
+// The same length in sample frames: what makeClip(name) makes, kSynthRate frames a second,
+// two channels.
+size_t clipFrames(std::string_view name);
 
 }  // namespace game

@@ -61,6 +61,12 @@ TEST_F(SoundCache, BrokenOrForeignFilesAreSynthesisedOver) {
     extra["not_a_clip"] = extra.at("tap");
     ClipSet missing = made();
     missing.erase("thud");
+    ClipSet longer = made();
+    longer.at("tap").samples.resize(longer.at("tap").samples.size() + 2);
+    ClipSet faster = made();
+    faster.at("music").sampleRate *= 2;
+    ClipSet mono = made();
+    mono.at("coin").channels = 1;
     const std::pair<std::string, std::function<void()>> cases[] = {
         {"a sample flipped", [&] {
              std::string b = good;
@@ -69,6 +75,9 @@ TEST_F(SoundCache, BrokenOrForeignFilesAreSynthesisedOver) {
          }},
         {"a clip the game does not have", [&] { writeSoundCache(file(), extra); }},
         {"a clip missing", [&] { writeSoundCache(file(), missing); }},
+        {"a clip longer than its recipe makes", [&] { writeSoundCache(file(), longer); }},
+        {"a clip of another rate", [&] { writeSoundCache(file(), faster); }},
+        {"a clip of one channel", [&] { writeSoundCache(file(), mono); }},
         {"nonsense", [&] { engine::writeCacheFile(file(), soundCodeKey(), "nonsense", noData); }},
         {"made by other code", [&] { engine::writeCacheFile(file(), "old code", "", noData); }},
     };
