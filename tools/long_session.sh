@@ -20,13 +20,17 @@ out=$(cd "$out" && pwd)
 rm -rf "$out/data" "$out/cache"
 mkdir -p "$out/data/session" "$out/cache"
 chmod 700 "$out/cache"
-# A player who has reached every level, so each tile of the map opens.
-printf '{"version": 1, "values": {"levelReached": {"int": 80}}}\n' >"$out/data/session/prefs.json"
+# A player who has reached every level, so each tile of the map opens, has seen every
+# piece's tip (the kinds with one, from the piece table) and has had the ending.
+tips=$(grep -rho '\.tip = {"[A-Za-z_]*"' "$here/game/scenes" | sed 's/.*"\(.*\)"/\1/' | sort -u |
+  awk '{printf ", \"tip_%s\": {\"string\": \"done\"}", $1}')
+printf '{"version": 1, "values": {"levelReached": {"int": 80}, "star80": {"int": 3}%s}}\n' "$tips" \
+  >"$out/data/session/prefs.json"
 
 levels=80
 per_page=10
-# One visit of level N from the home screen, made once a level (the help pages of a new
-# player's first levels do not show: the player has been everywhere).
+# One visit of level N from the home screen, made once a level (the help pages and tips of
+# a new player's first levels do not show: the player has been everywhere).
 visits=()
 for ((n = 1; n <= levels; ++n)); do
   file=$(printf '%s/content/solutions/level%02d.txt' "$here" "$n")
@@ -36,7 +40,7 @@ for ((n = 1; n <= levels; ++n)); do
   # Home from the clear panel, or, where a shot went otherwise than when it was stored,
   # from the pause panel the back key opens (on the clear panel the key does nothing).
   leave="frames 180"$'\n'"back"$'\n'"frames 30"$'\n'"tap OnHome"$'\n'"frames 120"
-  visits[n]="$go"$'\n'"$(grep -v -e '^#' -e '^tap OnHelp' "$file")"$'\n'"$leave"
+  visits[n]="$go"$'\n'"$(grep -v -e '^#' -e '^tap OnHelp' -e '^tap PieceTip' "$file")"$'\n'"$leave"
 done
 # The player's daily gift, collected (with its count-up) by a start before the session;
 # then `again` starts the tour over until the time is up.
@@ -78,7 +82,7 @@ fi
 echo "long_session: $ended"
 awk -v m="$minutes" 'NR > 1 { rss[$1] = $2; last = $1 }
   END {
-    from = last - 10 < 0 ? 0 : last - 10
+    from = last - 10 < 1 ? 1 : last - 10  # minute 0 is the process before its start
     printf "long_session: RSS %d kB at minute 1, %d kB at minute %d; last 10 minutes (%d..%d): %+d kB\n",
       rss[1], rss[last], last, from, last, rss[last] - rss[from]
   }' "$out/rss.tsv"
