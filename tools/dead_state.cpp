@@ -46,18 +46,20 @@ bool bottleOutOfReach(Search& search) {
     if (s.lifeTotal() <= 0 || s.phase() != LevelPhase::Playing || s.ballOut()) return false;
 
     std::string reached(standing.size(), '0');
-    for (const Shot& shot : search.gridShots()) {
-        ++search.trials;
-        const std::string got = inChild([&] {
-            std::string e;
-            if (!s.run(shot.line(), e)) return std::string(standing.size(), '0');
-            s.frames(kDeadProbeFrames);
-            return touched(standing, game::standingBottles(s.engine().scene()));
-        });
-        for (size_t k = 0; k < reached.size() && k < got.size(); ++k)
-            if (got[k] == '1') reached[k] = '1';
-        if (reached.find('0') == std::string::npos) return false;
-    }
+    // The coarse grid first; a bottle it misses gets the fine one before it counts as out of reach.
+    for (const bool fine : {false, true})
+        for (const Shot& shot : search.gridShots(fine)) {
+            ++search.trials;
+            const std::string got = inChild([&] {
+                std::string e;
+                if (!s.run(shot.line(), e)) return std::string(standing.size(), '0');
+                s.frames(kDeadProbeFrames);
+                return touched(standing, game::standingBottles(s.engine().scene()));
+            });
+            for (size_t k = 0; k < reached.size() && k < got.size(); ++k)
+                if (got[k] == '1') reached[k] = '1';
+            if (reached.find('0') == std::string::npos) return false;
+        }
     return true;
 }
 

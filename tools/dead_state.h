@@ -2,8 +2,8 @@
 // A level left where it can no longer be cleared: a target bottle that no shot can reach
 // any more. Either it is off the screen (game/objects/standing_bottles.h), or it is
 // wedged where nothing touches it: given a ball (the game's own continue, bought), none
-// of the search's coarse grid of shots moves or breaks it within 10 s of simulation
-// after the ball. Each grid shot runs in a child process; the level stays as it is.
+// of the search's grid of shots (the coarse one, then the fine one) moves or breaks it
+// within 10 s of simulation after the ball. Each grid shot runs in a child process; the level stays as it is.
 #include "tools/shot_search.h"
 
 namespace tools {

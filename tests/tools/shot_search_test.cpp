@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "game/scenes/game_content.h"
 #include "tools/level_session.h"
+#include "tools/dead_state.h"
 #include "tools/shot_search.h"
 
 namespace {
@@ -87,6 +88,33 @@ TEST_F(ShotSearch, FindsTheSameSolutionEveryRunAndItsScriptClearsTheLevel) {
 
 TEST_F(ShotSearch, FindsNothingWithFewerShotsThanTheLevelNeeds) {
     EXPECT_FALSE(search(1).solution.found());
+}
+
+// The checker's dead state: both groups of level 1 can be touched by some shot of the
+// grid; level 2's bottle, shut in a stone box, by none of them (coarse and fine) within
+// 10 s after the ball, so every grid shot is tried and the bottle is out of reach. The level stays as
+// it was for the caller.
+TEST_F(ShotSearch, ABottleNoShotCanTouchIsOutOfReachAndBottlesInReachAreNot) {
+    struct Case {
+        int level;
+        bool outOfReach;
+    };
+    for (const Case c : {Case{1, false}, Case{2, true}}) {
+        tools::LevelSession session(c.level);
+        std::string error;
+        session.frames(1);
+        while (session.buttonShown("PieceTip") || session.buttonShown("OnHelp"))
+            session.run(session.buttonShown("PieceTip") ? "tap PieceTip\nframes 1\n" : "tap OnHelp\nframes 1\n", error);
+        ASSERT_TRUE(session.run("tap Levelplay\nframes 2\n", error)) << error;
+        tools::Search s{session, false, session.bottleTotal(), session.radiusPull(),
+                        tools::Clock::now() + std::chrono::minutes(5)};
+        const int bottles = session.bottleTotal();
+        EXPECT_EQ(tools::bottleOutOfReach(s), c.outOfReach) << "level " << c.level;
+        const long everyShot = static_cast<long>(s.gridShots().size() + s.gridShots(/*fine=*/true).size());
+        if (c.outOfReach) EXPECT_EQ(s.trials, everyShot) << "every grid shot tried";
+        if (!c.outOfReach) EXPECT_GT(s.trials, 0);
+        EXPECT_EQ(session.bottleTotal(), bottles) << "the probes ran in children";
+    }
 }
 
 }  // namespace
