@@ -487,7 +487,8 @@ void buildPieceTip(engine::Scene& scene, const LevelDef& level) {
     const std::vector<const PieceKind*> rows = firstTipsOf(level, contentLevels());
     if (rows.empty()) return;
     GameObject* layer = engine::ui::createCanvas(scene, "PieceTipLayer", kTipOrder);
-    GameObject& panel = engine::ui::addPanel(*layer, "PieceTip")->gameObject();
+    // Darker than a pop-up's dimmer: the info panel under it must not read through.
+    GameObject& panel = engine::ui::addPanel(*layer, "PieceTip", Color{0.02f, 0.03f, 0.08f, 0.86f})->gameObject();
     auto* tip = scene.createObject("PieceTipKeeper")->addComponent<PieceTip>();
     tip->Tip = &panel;
     auto* button = panel.addComponent<engine::ui::Button>();
