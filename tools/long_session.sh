@@ -56,8 +56,8 @@ printf 'frames 60\ntap CollectReward\nframes 400\n' >"$out/gift.txt"
 "$game" --headless --ads nofill --script "$out/gift.txt" --data-dir "$out/data/session" --cache-dir "$out/cache" \
   >"$out/gift.log" 2>&1 || { echo "long_session: the start before the session failed (see $out/gift.log)" >&2; exit 1; }
 
-# --ads nofill: a banner at the foot of the screen would take the drags of the stored
-# solutions (made without one) that pass over it.
+# --ads nofill: the stored solutions were made without ads; no banner or pop-up of the
+# simulated ad network stands in the way of their taps and drags.
 "$game" --headless --ads nofill --script "$out/tour.txt" --data-dir "$out/data/session" --cache-dir "$out/cache" \
   --dump-state "$out/session.json" >"$out/session.log" 2>&1 &
 pid=$!
