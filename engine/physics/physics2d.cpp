@@ -1,5 +1,9 @@
 #include "engine/physics/physics2d.h"
 
+#include <box2d/box2d.h>
+
+#include <algorithm>
+
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_world.h"
 
@@ -39,5 +43,39 @@ void Physics2D::IgnoreCollision(Collider2D* a, Collider2D* b, bool ignore) {
 }
 
 bool Physics2D::GetIgnoreCollision(const Collider2D* a, const Collider2D* b) { return a && a->ignores(b); }
+
+bool Physics2D::AnyMoving() {
+    PhysicsWorld* w = world();
+    if (!w) return false;
+    for (const b2Body* b = w->box2d().GetBodyList(); b; b = b->GetNext()) {
+        if (!b->IsAwake() || !b->IsEnabled()) continue;
+        if (b->GetType() == b2_dynamicBody) return true;
+        if (b->GetType() == b2_kinematicBody &&
+            (b->GetLinearVelocity().LengthSquared() > 0 || b->GetAngularVelocity() != 0))
+            return true;
+    }
+    return false;
+}
+
+bool Physics2D::OverlapAny(Vec2 lower, Vec2 upper, std::span<const Collider2D* const> except) {
+    PhysicsWorld* w = world();
+    if (!w) return false;
+    struct Query : b2QueryCallback {
+        std::span<const Collider2D* const> except;
+        bool found = false;
+        bool ReportFixture(b2Fixture* f) override {
+            const auto* c = reinterpret_cast<const Collider2D*>(f->GetUserData().pointer);
+            if (std::find(except.begin(), except.end(), c) != except.end()) return true;
+            found = true;
+            return false;  // one is enough
+        }
+    } query;
+    query.except = except;
+    b2AABB box;
+    box.lowerBound.Set(lower.x, lower.y);
+    box.upperBound.Set(upper.x, upper.y);
+    w->box2d().QueryAABB(&query, box);
+    return query.found;
+}
 
 }  // namespace engine

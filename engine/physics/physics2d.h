@@ -2,6 +2,8 @@
 // Static helpers for game code, all going to the world of the running engine.
 // With no world (pure logic tests) the gravity reads give the defaults and the setters
 // do nothing; ignored pairs are still remembered by the colliders.
+#include <span>
+
 #include "engine/core/math.h"
 
 namespace engine {
@@ -26,6 +28,15 @@ public:
     // either collider is destroyed, kept while it is merely disabled.
     static void IgnoreCollision(Collider2D* a, Collider2D* b, bool ignore = true);
     static bool GetIgnoreCollision(const Collider2D* a, const Collider2D* b);
+
+    // Whether any collider (solid or trigger) other than those in `except` has a bounding
+    // box that meets the box from `lower` to `upper`. Asks the world's broad phase;
+    // allocates nothing. False with no world.
+    // Whether any body still moves: a dynamic body that is awake (Box2D puts one to
+    // sleep once it has lain still for half a second), or a kinematic one with a
+    // velocity. False with no world.
+    static bool AnyMoving();
+    static bool OverlapAny(Vec2 lower, Vec2 upper, std::span<const Collider2D* const> except);
 };
 
 }  // namespace engine

@@ -20,6 +20,11 @@ namespace game {
 
 using engine::WaitForSeconds;
 
+namespace {
+// The longest a level with no ball left waits for its pieces to come to rest.
+constexpr double kLastBallSettle = 2.5;
+}  // namespace
+
 void GameManager::awake() {
     engine::GameTime().targetFrameRate = 60;
     countdown_ = gameObject().getComponent<timer>();
@@ -165,9 +170,13 @@ bool GameManager::anyPanelShown() const {
     return false;
 }
 
+// No ball left: the outcome is decided once nothing moves any more (every body asleep,
+// no mover going), and at the latest 2.5 s on, as a level with movers always waits.
 engine::Routine GameManager::Waiter() {
     if (bottlesLeft() == 0) iscanshoot = true;
-    co_await WaitForSeconds{2.5f};
+    const double until = engine::GameTime().time + kLastBallSettle;
+    do co_await engine::NextFrame{};
+    while (engine::GameTime().time < until && engine::Physics2D::AnyMoving());
     switch (afterLastBall(counters())) {
         case LevelVerdict::Clear:
             StartCoroutine(isWaitForLevelClear());

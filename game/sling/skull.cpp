@@ -50,6 +50,7 @@ void Skull::start() {
     // level's counters: everything the frame's input and the first reset read.
     slingpos = transform().position();
     insideCol = scene().find("insideCol");
+    findPassable();
     LevelPlay::iscanshoot = false;
     gameController = scene().findObjectOfType<GameController>();
     // The chosen look; a number the list has no entry for keeps the look as built.
@@ -109,6 +110,9 @@ void Skull::flight() {
     if (rigid2D && rigid2D->speed() <= kRestSpeed) {
         isResetting = true;
         StartCoroutine("WaitBeforeReset");
+    } else if (spent()) {
+        isResetting = true;
+        StartCoroutine(FadeSpent(throws_));
     }
 }
 
@@ -170,6 +174,7 @@ void Skull::throwBall() {
     }
     isBallThrown = true;
     engine::Prefs::SetInt(keys::kShotsFired, engine::Prefs::GetInt(keys::kShotsFired, 0) + 1);
+    ++throws_;
     if (catapultLineFront) catapultLineFront->setEnabled(false);
     if (catapultLineBack) catapultLineBack->setEnabled(false);
     if (GameController* gc = controller()) gc->HideDots();
@@ -203,6 +208,8 @@ void Skull::ResetPosition() {
     if (circleCol2D) circleCol2D->setTrigger(true);
     // Ready for the next pull; every reset after the first counts the ball off.
     isResetting = isPressed = isBallThrown = false;
+    // Back by another way (the border) while a spent ball faded: the fade ends here.
+    if (spentFade_) spentFade_ = isalpha = false;
     if (gameJustStart)
         gameJustStart = false;
     else
@@ -252,6 +259,17 @@ engine::Routine Skull::Waitvalue() {
     isalpha = true;
     co_await engine::WaitForSeconds{0.3f};
     isalpha = false;
+    ResetPosition();
+    ResetLineRenderer();
+}
+
+// The same fade and reset as Waitvalue, for a ball with nothing left to do; it ends
+// without a second reset when the ball came back meanwhile (through the border).
+engine::Routine Skull::FadeSpent(int throwNumber) {
+    spentFade_ = isalpha = true;
+    co_await engine::WaitForSeconds{0.3f};
+    if (!spentFade_ || throws_ != throwNumber) co_return;
+    spentFade_ = isalpha = false;
     ResetPosition();
     ResetLineRenderer();
 }

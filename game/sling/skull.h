@@ -10,9 +10,17 @@
 //            Until its local y reaches 0 the ball is a trigger and passes through all.
 // Flying -> Settling: the first frame at speed <= 0.1; 1 s later it fades for 0.3 s
 //            (0.08 of alpha a frame) and jumps back, one ball counted off.
+// Flying -> Fading: the first frame the ball has nothing left to do (spent(), in
+//            skull_spent.cpp): wholly off screen beside or below it and moving away,
+//            or rolling on the ground past every piece and moving away. It fades at
+//            once (no 1 s wait) and is back 0.3 s later, the same reset as above;
+//            a ball that the border sent back meanwhile stops fading and counts once.
 // The first reset (at start-up) counts no ball. A reset is refused while the level is
 // over, complete, shooting is blocked or no ball is left; a ball refused at the end of
 // its fade stays where it lies, faded out.
+#include <array>
+#include <cstddef>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -72,9 +80,22 @@ public:
     engine::Vec2 GetForceFrom(engine::Vec3 from, engine::Vec3 to) const;
     engine::Routine WaitBeforeReset();
     engine::Routine Waitvalue();
+    engine::Routine FadeSpent(int throwNumber);
+
+    // The ball has nothing left to do: nothing it can still reach lies ahead of it.
+    bool spent() const;
 
 private:
     void stretchSound();
+    // The colliders the ball may meet without it mattering: its own, the ground and the
+    // border (found at start-up), and the top of the ground (when the level has one).
+    void findPassable();
+    std::array<const engine::Collider2D*, 8> passable_{};
+    size_t passableCount_ = 0;
+    bool hasGround_ = false;
+    float groundTop_ = 0;
+    int throws_ = 0;          // launches so far
+    bool spentFade_ = false;  // a spent ball is fading (FadeSpent)
     void flight();
     void input();
     void pull();

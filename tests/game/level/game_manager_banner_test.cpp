@@ -40,7 +40,7 @@ TEST_F(GameManagerBanner, UpBehindPanelsDownInPlay) {
 
     gc->lifeTotal = 0;
     gc->GameOver = true;
-    run(181);
+    for (int i = 0; i < 600 && !shown("LevelContinue"); ++i) run(1);
     EXPECT_TRUE(shown("LevelContinue"));
     EXPECT_FALSE(bannerShown());
     run(6);

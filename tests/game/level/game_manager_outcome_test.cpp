@@ -21,6 +21,16 @@ protected:
     void breakLastBottleNextFrame() {
         engine_.scene().find("LastBottle")->getComponent<LastBottle>()->breakAtFrame = frame() + 1;
     }
+    // A piece that keeps moving (a mover going to and fro): with no ball left, the
+    // decision waits its longest, 2.5 s.
+    void moverGoing() {
+        engine::GameObject* mover = engine_.scene().createObject("Mover");
+        mover->transform().setPosition({5, 5, 0});
+        mover->addComponent<engine::BoxCollider2D>();
+        auto* body = mover->addComponent<engine::Rigidbody2D>();
+        body->setBodyType(engine::BodyType::Kinematic);
+        body->setVelocity({0, 0.5f});
+    }
     // Runs a timed level until the frame tick's next look will find t < 0.
     void runOutOfTime() {
         for (int i = 0; i < 6000 && clock->timeLeft >= 0; ++i) run(1);
@@ -34,6 +44,7 @@ protected:
 TEST_F(GameManagerOutcome, UntimedLastBottleAfterLastBall) {
     startLevel({.lifeTotal = 1, .bottleTotal = 1});
     play();
+    moverGoing();  // as the falling bottle moves until it breaks
     gc->lifeTotal = 0;
     run(59);
     breakLastBottleNextFrame();
@@ -59,19 +70,58 @@ TEST_F(GameManagerOutcome, UntimedLastBottleAfterLastBall) {
     EXPECT_EQ(Prefs::GetInt(keys::kStarTotal, 0), 1);
 }
 
-TEST_F(GameManagerOutcome, UntimedOutOfBallsOffersAContinueThreeSecondsLater) {
-    startLevel({.level = 5, .lifeTotal = 1, .bottleTotal = 2});
-    play();
-    gc->lifeTotal = 0;
-    gc->GameOver = true;  // as the last ball's reset leaves it
-    // The frame tick sees L = 0 in the first frame; 2.5 s, then 0.5 s.
-    EXPECT_EQ(framesUntilShown("LevelContinue"), 1 + 180);
-    EXPECT_TRUE(GameManager::iscanshoot);
-    EXPECT_EQ(text("LevelcontinuesBallTxt"), "LEVEL 5");
-    EXPECT_EQ(plays("out_of_balls"), 1);
-    run(600);
-    EXPECT_EQ(plays("out_of_balls"), 1) << "the offers shown again stay silent";
-    EXPECT_FALSE(shown("LevelFail"));
+// With no ball left the offer comes once nothing moves any more (0.5 s after), and at
+// the latest 3 s after the count reached 0, as before, in a level whose movers never stop.
+TEST_F(GameManagerOutcome, UntimedOutOfBallsOffersAContinueOnceNothingMoves) {
+    struct Case {
+        const char* name;
+        int piece;  // 0: none, 1: a mover going, 2: a box that falls and settles
+    };
+    for (const Case& c : {Case{"nothing moves", 0}, Case{"a mover goes", 1}, Case{"a box falls and settles", 2}}) {
+        SCOPED_TRACE(c.name);
+        startLevel({.level = 5, .lifeTotal = 1, .bottleTotal = 2});
+        play();
+        engine::Rigidbody2D* box = nullptr;
+        if (c.piece == 1) moverGoing();
+        if (c.piece == 2) {
+            engine::GameObject* floor = engine_.scene().createObject("Floor");
+            floor->transform().setPosition({5, -1, 0});
+            floor->addComponent<engine::BoxCollider2D>()->setSize({4, 1});
+            engine::GameObject* o = engine_.scene().createObject("Box");
+            o->transform().setPosition({5, 0.5f, 0});
+            o->addComponent<engine::BoxCollider2D>()->setSize({0.5f, 0.5f});
+            box = o->addComponent<engine::Rigidbody2D>();
+        }
+        gc->lifeTotal = 0;
+        gc->GameOver = true;  // as the last ball's reset leaves it
+        const int sounds = plays("out_of_balls");  // the counts go on from case to case
+        int asleep = -1;
+        int offer = -1;
+        for (int i = 1; i <= 600 && offer < 0; ++i) {
+            run(1);
+            if (box && asleep < 0 && !box->isAwake()) asleep = i;
+            if (shown("LevelContinue")) offer = i;
+        }
+        switch (c.piece) {
+            case 0:  // the frame tick sees L = 0 in frame 1, its routine looks in frame 2, then 0.5 s
+                EXPECT_EQ(offer, 2 + 30);
+                break;
+            case 1:  // 2.5 s, then 0.5 s
+                EXPECT_EQ(offer, 1 + 180);
+                break;
+            case 2:  // the routines look every frame: the first to find the box asleep, then 0.5 s
+                ASSERT_GT(asleep, 30) << "the box falls, lands and lies still for 0.5 s";
+                EXPECT_EQ(offer, asleep + 30);
+                EXPECT_LT(offer, 1 + 180);
+                break;
+        }
+        EXPECT_TRUE(GameManager::iscanshoot);
+        EXPECT_EQ(text("LevelcontinuesBallTxt"), "LEVEL 5");
+        EXPECT_EQ(plays("out_of_balls"), sounds + 1);
+        run(600);
+        EXPECT_EQ(plays("out_of_balls"), sounds + 1) << "the offers shown again stay silent";
+        EXPECT_FALSE(shown("LevelFail"));
+    }
 }
 
 TEST_F(GameManagerOutcome, UntimedClearWithBallsLeftTakesOnlyTheBottlesRoute) {

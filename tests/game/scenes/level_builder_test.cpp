@@ -304,7 +304,7 @@ TEST_F(LevelBuilderTest, StagesRunAfterTheBuildersOwnInTheOrderAdded) {
     EXPECT_NE(find("Skull")->getComponent<Map>(), nullptr);
 }
 
-TEST_F(LevelBuilderTest, DraftShotCostsOneBallAfterSettling) {
+TEST_F(LevelBuilderTest, DraftShotRollsPastThePiecesAndCostsOneBall) {
     start();
     auto* gc = get<GameController>("GameController");
     auto* skull = get<Skull>("Skull");
@@ -324,12 +324,13 @@ TEST_F(LevelBuilderTest, DraftShotCostsOneBallAfterSettling) {
         engine_.runFrames(1);
         ++frames;
     }
-    ASSERT_TRUE(skull->isResetting) << "the ball comes to rest";
+    ASSERT_TRUE(skull->isResetting) << "the ball has nothing left to do";
+    EXPECT_TRUE(skull->isalpha) << "it fades at once";
     EXPECT_EQ(gc->lifeTotal, 3);
-    engine_.runFrames(77);
+    engine_.runFrames(17);
     EXPECT_EQ(gc->lifeTotal, 3);
     engine_.runFrames(1);
-    EXPECT_EQ(gc->lifeTotal, 2) << "1.3 s after it came to rest";
+    EXPECT_EQ(gc->lifeTotal, 2) << "0.3 s later";
     EXPECT_FALSE(skull->isBallThrown);
 }
 

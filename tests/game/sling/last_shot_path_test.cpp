@@ -66,6 +66,7 @@ TEST_F(LastShotPathTest, DotsFollowTheFlightEvenlyAndStayUntilTheNextRelease) {
 
 TEST_F(LastShotPathTest, ALongFlightKeepsItsFirstDots) {
     start();
+    gc->maxPositionOfCamera = 1e6f;  // the camera follows: the ball never leaves the screen
     shoot({-7.5f, 0.f});
     engine_.runFrames(120);
     const Vec3 last = path->dotPosition(LastShotPath::kDots - 1);

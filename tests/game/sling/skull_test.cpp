@@ -378,5 +378,119 @@ TEST_F(SkullTest, TouchingTheBorderBringsTheBallBackAtOnce) {
     EXPECT_TRUE(front->enabled());
 }
 
+// A ball with nothing left to do fades at once, without the 1 s wait, and is back in the
+// slingshot 0.3 s later with one ball counted off: wholly off screen and moving away, or
+// rolling on the ground with every piece behind it. The screen is 17.8 m wide (camera at
+// x = 0, half width 8.889 m); the ball's radius is 0.3 m.
+TEST_F(SkullTest, SpentBallFadesAtOnceAndIsBackThreeTenthsLater) {
+    // Runs until the ball fades, giving the frames that took, or -1.
+    auto untilFade = [this](int limit) {
+        for (int f = 1; f <= limit; ++f) {
+            engine_.runFrames(1);
+            if (skull->isalpha) return f;
+        }
+        return -1;
+    };
+    auto expectBackIn18Frames = [this] {
+        engine_.runFrames(17);
+        EXPECT_TRUE(skull->isBallThrown) << "0.3 s minus a frame";
+        engine_.runFrames(1);
+        EXPECT_FALSE(skull->isBallThrown);
+        EXPECT_EQ(skull->transform().position(), kRest);
+        EXPECT_EQ(gc->lifeTotal, 2);
+    };
+    auto ground = [this] {
+        engine::GameObject* g = engine_.scene().createObject("Ground");
+        g->transform().setPosition({0, -1, 0});
+        g->addComponent<engine::BoxCollider2D>()->setSize({60, 2});  // top at y = 0
+    };
+    auto shelf = [this](float left, float right, float y) {
+        engine::GameObject* o = engine_.scene().createObject("Shelf");
+        o->transform().setPosition({(left + right) * 0.5f, y, 0});
+        o->addComponent<engine::BoxCollider2D>()->setSize({right - left, 0.2f});
+    };
+
+    {
+        SCOPED_TRACE("off screen to the right, moving away");
+        start();
+        floatingBall();
+        press(kRest.xy());
+        drag({-7.5f, 1});
+        release();  // (13.5, 0) m/s
+        const int f = untilFade(200);
+        ASSERT_GT(f, 0);
+        const float x = skull->transform().position().x;
+        EXPECT_GT(x - 0.3f, 8.889f) << "wholly off screen";
+        EXPECT_LT(x - 0.3f - 13.5f / 60, 8.889f) << "in the first frame it is";
+        expectBackIn18Frames();
+    }
+    {
+        SCOPED_TRACE("the border sends it back while it fades: one ball, no fade left");
+        start();
+        engine::GameObject* border = engine_.scene().createObject("border");
+        border->setTag("OutOfMap");
+        border->transform().setPosition({10.5f, 1, 0});
+        border->addComponent<engine::BoxCollider2D>()->setSize({1, 10});
+        floatingBall();
+        press(kRest.xy());
+        drag({-7.5f, 1});
+        release();
+        ASSERT_GT(untilFade(200), 0);
+        for (int f = 0; f < 18 && skull->isBallThrown; ++f) engine_.runFrames(1);
+        EXPECT_FALSE(skull->isBallThrown) << "the border, within the fade";
+        EXPECT_FALSE(skull->isalpha);
+        engine_.runFrames(30);
+        EXPECT_EQ(gc->lifeTotal, 2) << "counted once";
+        EXPECT_FLOAT_EQ(ballSprite->color().a, 1);
+        EXPECT_EQ(skull->transform().position(), kRest);
+    }
+    {
+        SCOPED_TRACE("off screen but coming back is not spent");
+        start();
+        floatingBall();
+        press(kRest.xy());
+        drag({-7.5f, 1});
+        release();
+        while (skull->transform().position().x < 10) engine_.runFrames(1);
+        body->setVelocity({-13.5f, 0});  // turned back (a bounce off something out there)
+        skull->isResetting = false;
+        skull->isalpha = false;
+        EXPECT_EQ(untilFade(20), -1) << "it will cross the screen again";
+    }
+    {
+        SCOPED_TRACE("rolling on the ground past every piece");
+        start();
+        ground();
+        shelf(-2, 2, 2);  // a shelf the ball rolls under
+        press(kRest.xy());
+        drag({-7, 1.5f});
+        release();  // up and to the right; it lands and rolls on
+        const int f = untilFade(600);
+        ASSERT_GT(f, 0);
+        const engine::Vec3 at = skull->transform().position();
+        EXPECT_NEAR(at.y, 0.3f, 0.06f) << "on the ground";
+        EXPECT_GT(at.x - 0.3f, 2) << "its trailing edge past the shelf's end";
+        EXPECT_GT(body->velocity().x, 0.05f) << "still rolling away";
+        expectBackIn18Frames();
+    }
+    {
+        SCOPED_TRACE("rolling towards a piece is not spent");
+        start();
+        ground();
+        shelf(6, 8, 0.45f);  // low on the screen's right: the ball runs into it
+        press(kRest.xy());
+        drag({-7, 1.5f});
+        release();
+        int frames = 0;
+        while (body->velocity().x >= 0 && frames < 240) {
+            engine_.runFrames(1);
+            ++frames;
+            ASSERT_FALSE(skull->isalpha) << "faded on its way to the shelf, frame " << frames;
+        }
+        EXPECT_LT(frames, 240) << "it reached the shelf";
+        EXPECT_GT(skull->transform().position().x, 5);
+    }
+}
+
 }  // namespace
 }  // namespace game::testing
