@@ -16,6 +16,7 @@
 #include "engine/platform/cache_folder.h"
 #include "engine/platform/heap.h"
 #include "engine/runner/script.h"
+#include "engine/sdk/game_services.h"
 #include "engine/runner/script_runner.h"
 #include "engine/runner/state_dump.h"
 
@@ -143,6 +144,10 @@ bool RunSession::step(float frameTime) {
 
 int RunSession::finish() {
     int code = scriptFailed_ ? kExitBadInput : kExitOk;
+    // The cloud save put and the services' queue handed to the server, briefly; what is
+    // not sent stays queued in the data folder for the next run.
+    if (auto* services = engine_->subsystem<engine::GameServices>(); services && !services->finish(kServicesWait))
+        engine::Log("services: calls left queued for the next run");
     if (!scriptFailed_ && options_.screenshot) {
         if (std::string error = host_->screenshot(*options_.screenshot); !error.empty()) {
             engine::LogError("screenshot " + options_.screenshot->string() + ": " + error);
@@ -159,8 +164,10 @@ int RunSession::finish() {
 }
 
 nlohmann::json RunSession::stateDump() {
-    return engine::makeStateDump(engine_->activeSceneIndex(), engine_->time().frameCount, host_->stateParts(),
-                                 engine::LogBook::lines());
+    nlohmann::json dump = engine::makeStateDump(engine_->activeSceneIndex(), engine_->time().frameCount,
+                                                host_->stateParts(), engine::LogBook::lines());
+    if (const auto* services = engine_->subsystem<engine::GameServices>()) dump["services"] = services->stateDump();
+    return dump;
 }
 
 }  // namespace app

@@ -14,6 +14,7 @@
 // (one frame when there is no script either). A script that ends in the window leaves
 // the game to the player. --screenshot saves the last frame of a completed run;
 // --dump-state is written at the end of every run that got going, failed scripts too.
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,8 @@ public:
     static constexpr int kExitOk = 0;
     static constexpr int kExitInternal = 1;
     static constexpr int kExitBadInput = 2;
+    // How long the end of a run waits for the services server to take what is queued.
+    static constexpr std::chrono::milliseconds kServicesWait{5000};
 
     // Everything before the first frame: the content check, the arguments and the
     // script, SDL, the engine with its subsystems, the first scene. A run that ends

@@ -15,12 +15,16 @@
 #include "engine/ui/ui_system.h"
 #include "engine/audio/audio_device.h"
 #include "engine/physics/physics_world.h"
+#include "engine/core/log.h"
 #include "engine/platform/content.h"
+#include "engine/platform/pref_file.h"
 #include "engine/platform/pref_store.h"
+#include "engine/platform/prefs.h"
 #include "engine/sdk/ad_network.h"
 #include "engine/sdk/game_services.h"
 #include "game/level/level_counters.h"
 #include "game/objects/standing_bottles.h"
+#include "game/rules/save_merge.h"
 #include "game/scenes/game_content.h"
 #include "game/services/install_services.h"
 
@@ -114,6 +118,22 @@ Presentation installPresentation(engine::Engine& engine, const engine::CommandLi
     return p;
 }
 
+// The game's save as the cloud save sees it: the preference store's values, and the
+// server's merged save taken in by the game's save merge, three-way from what was last
+// put. The store is saved first, so the merge's "mine" is what the file holds, and the
+// result is saved onto the store as the newest stored state.
+static engine::CloudSave cloudSaveOf(engine::PrefStore& store) {
+    engine::CloudSave save;
+    save.snapshot = [&store] { return store.values(); };
+    save.merge = [&store](const nlohmann::json& base, const nlohmann::json& theirs) {
+        store.flush();
+        engine::pref_file::Contents merged;
+        merged.values = game::rules::mergeSave(base, store.values(), theirs);
+        store.saveOnto(engine::pref_file::encode(merged));
+    };
+    return save;
+}
+
 // The simulated ad network (--ads) and the game-services client, whose data lives beside
 // the preference store, then the game's long-lived service objects with the identifiers
 // of content/services.json. Both go offline with the platform's network (--offline, a
@@ -121,10 +141,26 @@ Presentation installPresentation(engine::Engine& engine, const engine::CommandLi
 void installServices(engine::Engine& engine, const engine::CommandLine& options) {
     engine.addSubsystem(std::make_unique<engine::AdNetwork>(engine)).setFill(options.ads == engine::CommandLine::Ads::Fill);
     auto& services = engine.addSubsystem(std::make_unique<engine::GameServices>(engine));
+    game::ServicesConfig config;
+    const std::filesystem::path file = engine::contentPath("services.json");
+    try {
+        config = game::loadServicesConfig(file);
+    } catch (const game::ServicesConfigError& e) {
+        engine::LogError(std::string("services: ") + e.what() + "; ads and game services run without identifiers");
+    }
+    std::string server = config.server;
+    if (options.services) server = *options.services == "none" ? "" : *options.services;
+    if (!server.empty()) {
+        services.useServer(server);
+        if (auto* prefs = engine.subsystem<engine::PrefsService>()) services.setCloudSave(cloudSaveOf(prefs->store()));
+        if (options.linkCode) services.linkWithCode(*options.linkCode);
+    } else if (options.linkCode) {
+        engine::LogError("--link-code needs a services server (--services or content/services.json's \"server\")");
+    }
     if (const std::filesystem::path dir = options.dataDir ? *options.dataDir : engine::PrefStore::defaultFolder();
         !dir.empty())
         services.open(dir);
-    game::installServices(engine, engine::contentPath("services.json"));
+    game::installServices(engine, config);
 }
 
 nlohmann::json gameCounters(engine::Engine& engine) { return game::levelCounters(engine.scene()); }

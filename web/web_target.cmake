@@ -11,6 +11,8 @@ find_file(VELMORA_WEB_FONT NAMES DejaVuSans-Bold.ttf
   NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 target_link_options(velmora PRIVATE
   -sENVIRONMENT=web
+  # The game services over the page's fetch (engine/platform/http_client_fetch.cpp).
+  -sFETCH=1
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free

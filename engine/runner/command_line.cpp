@@ -121,6 +121,21 @@ bool parseOne(Cursor& c, CommandLine& o) {
         o.offline = true;
         return true;
     }
+    if (flag == "--services") {
+        std::string v;
+        if (!c.value(flag, v)) return false;
+        if (v != "none" && !v.starts_with("http://") && !v.starts_with("https://"))
+            return c.fail("--services: '" + v + "' is neither none nor an http:// or https:// address");
+        o.services = v;
+        return true;
+    }
+    if (flag == "--link-code") {
+        std::string v;
+        if (!c.value(flag, v)) return false;
+        if (v.size() > 32) return c.fail("--link-code: '" + v.substr(0, 32) + "...' is too long for a link code");
+        o.linkCode = v;
+        return true;
+    }
     if (flag == "--ads") {
         std::string v;
         if (!c.value(flag, v)) return false;
@@ -179,6 +194,7 @@ std::string CommandLine::usage(const std::string& program) {
     return "usage: " + program +
            " [--data-dir DIR] [--cache-dir DIR] [--scene N] [--headless] [--script FILE]\n"
            "       [--frames N] [--screenshot FILE.png] [--dump-state FILE.json] [--offline] [--ads fill|nofill]\n"
+           "       [--services URL|none] [--link-code CODE]\n"
            "  --data-dir DIR        keep the saved progress in DIR (default: the per-user data folder)\n"
            "  --cache-dir DIR       keep the painted art and the sounds in DIR for the next start\n"
            "                        (default: the per-user cache folder)\n"
@@ -191,6 +207,10 @@ std::string CommandLine::usage(const std::string& program) {
            "  --dump-state FILE     write the game's state as JSON at exit\n"
            "  --offline             the network reads as not reachable\n"
            "  --ads fill|nofill     whether the simulated ad network has ads to show (default fill)\n"
+           "  --services URL|none   the game services server (http://HOST:PORT), or none for the\n"
+           "                        local stand-in (default: content/services.json's \"server\")\n"
+           "  --link-code CODE      sign in to the player of another device with its link code\n"
+           "                        (the link screen of that device shows it)\n"
            "  --help                show this and exit\n"
            "script commands, one a line, '#' starts a comment:\n"
            "  frames N | wait S | down X Y | move X Y | up | touch down|move|up X Y\n"

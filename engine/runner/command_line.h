@@ -37,6 +37,10 @@ struct CommandLine {
     std::optional<std::filesystem::path> dumpState;
     bool offline = false;
     Ads ads = Ads::Fill;
+    // The services server ("http://HOST:PORT"); "none" for the local stand-in whatever
+    // content services.json says; unset: what services.json says.
+    std::optional<std::string> services;
+    std::optional<std::string> linkCode;  // sign in with another device's link code
     bool help = false;  // --help: print the usage and exit with 0, whatever else is given
 
     // `args` without the program name. Valid build indices are 0 .. sceneCount - 1.

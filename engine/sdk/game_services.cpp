@@ -1,6 +1,7 @@
 #include "engine/sdk/game_services.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -9,6 +10,8 @@
 #include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/http_client.h"
+#include "engine/sdk/services_connection.h"
 #include "engine/sdk/services_overlay.h"
 
 namespace engine {
@@ -28,6 +31,7 @@ using nlohmann::json;
 constexpr int kFormatVersion = 1;
 constexpr const char* kFileName = "services.json";
 constexpr double kSlack = 1e-6;  // see the ad network: float frame times summed
+constexpr size_t kMaxCloudSaveBytes = 64 * 1024;  // the server's cap on a save
 
 struct FormatError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -86,7 +90,13 @@ std::string oneLine(std::string text) {
 
 GameServices::GameServices(Engine& engine) : engine_(engine), overlay_(std::make_unique<ServicesOverlay>(engine)) {}
 
+// What is queued stays in the data folder for the next run; finish() is the hand-over.
 GameServices::~GameServices() = default;
+
+void GameServices::useServer(const std::string& address, std::unique_ptr<HttpClient> http) {
+    connection_ = std::make_unique<ServicesConnection>(address, http ? std::move(http) : HttpClient::create());
+    Log("services: speaking to the server at " + address);
+}
 
 GameServices* GameServices::current() {
     Engine* e = Engine::currentOrNull();
@@ -120,6 +130,11 @@ bool GameServices::open(const fs::path& dir) {
         return false;
     }
     dir_ = dir;
+    if (connection_) {
+        connection_->open(dir);
+        // An install that has its account signs in by itself, as a phone's services do.
+        if (connection_->account()) signIn();
+    }
     removeLeftoverTempFiles(file);
     if (read.status == FileReadResult::Status::Missing) return true;
     std::string problem = "larger than " + std::to_string(kMaxStateFileBytes) + " bytes";
@@ -168,9 +183,131 @@ void GameServices::finishSignIn() {
         Log("services: sign-in failed: network unreachable");
         return;
     }
+    if (connection_) {
+        finishServerSignIn();
+        return;
+    }
+    signedInNow();
+}
+
+void GameServices::signedInNow() {
     signedIn_ = true;
     droppedLogged_ = false;
     userSignedIn_.raise();
+}
+
+namespace {
+std::optional<ServicesConnection::Account> accountIn(const json& body) {
+    if (!body.is_object() || !body.contains("token") || !body["token"].is_string()) return std::nullopt;
+    return ServicesConnection::Account{body["token"].get<std::string>(), textMember(body, "player"),
+                                       textMember(body, "name")};
+}
+}  // namespace
+
+// A link code first; else this install's account, made on its first sign-in.
+void GameServices::finishServerSignIn() {
+    if (linking_) return;  // the link's answer finishes this sign-in
+    if (!pendingLink_.empty()) {
+        std::string code = std::exchange(pendingLink_, {});
+        linking_ = true;
+        connection_->ask("POST", "/v1/link", {{"code", code}}, [this](int status, const json& body) {
+            linking_ = false;
+            std::optional<ServicesConnection::Account> account = accountIn(body);
+            if (status != 200 || !account) {
+                linkProblem_ = status == 404 ? "That code is unknown, used or expired" : "The link did not go through";
+                Log("services: link failed (" + std::to_string(status) + ")");
+                syncOverlay();
+                return;
+            }
+            linkProblem_.clear();
+            connection_->setAccount(*account);
+            connection_->setSave(0, json::object());  // the player's save is new to this device
+            lastPut_ = nullptr;
+            Log("services: signed in to player " + account->player + " with a link code");
+            signedInNow();
+            syncSave();
+        }, /*signedIn=*/false);
+        return;
+    }
+    if (connection_->account()) {
+        signedInNow();
+        syncSave();
+        return;
+    }
+    connection_->ask("POST", "/v1/accounts", json::object(), [this](int status, const json& body) {
+        std::optional<ServicesConnection::Account> account = accountIn(body);
+        if (status != 201 || !account) {
+            Log("services: sign-in failed: the server answered " + std::to_string(status));
+            return;
+        }
+        connection_->setAccount(*account);
+        Log("services: a new player " + account->player + " (" + account->name + ")");
+        signedInNow();
+        syncSave();
+    }, /*signedIn=*/false);
+}
+
+void GameServices::linkWithCode(const std::string& code) {
+    pendingLink_ = code;
+    linkProblem_.clear();
+    if (connection_ && signedIn_ && !offline()) finishServerSignIn();
+}
+
+void GameServices::requestLinkCode() {
+    if (!connection_ || !signedIn_) return;
+    connection_->ask("POST", "/v1/link-codes", nullptr, [this](int status, const json& body) {
+        if (status == 201 && body.is_object() && body.contains("code") && body["code"].is_string()) {
+            linkCode_ = body["code"].get<std::string>();
+            Log("services: link code " + linkCode_);
+        } else {
+            linkProblem_ = "No code: the server cannot be reached";
+        }
+        syncOverlay();
+    });
+}
+
+// --- the cloud save ---------------------------------------------------------------------
+
+void GameServices::syncSave() { putSave(false); }
+
+void GameServices::putSave(bool afterConflict) {
+    if (!connection_ || !signedIn_ || !cloudSave_.snapshot || putInFlight_ || offline()) return;
+    json mine = cloudSave_.snapshot();
+    if (!afterConflict && mine == lastPut_) return;
+    std::string text = mine.dump();
+    if (text.size() > kMaxCloudSaveBytes) {
+        LogError("services: the save is " + std::to_string(text.size()) + " bytes, more than the cloud save takes");
+        lastPut_ = mine;
+        return;
+    }
+    putInFlight_ = true;
+    json body = {{"base_version", connection_->saveVersion()}, {"document", mine}};
+    connection_->ask("PUT", "/v1/save", std::move(body), [this, mine](int status, const json& answer) {
+        putInFlight_ = false;
+        if (status == 200 && answer.is_object() && answer.contains("document") && answer["document"].is_object() &&
+            answer.contains("version") && answer["version"].is_number_integer()) {
+            if (cloudSave_.merge) cloudSave_.merge(mine, answer["document"]);
+            connection_->setSave(answer["version"].get<int64_t>(), answer["document"]);
+            lastPut_ = cloudSave_.snapshot ? cloudSave_.snapshot() : answer["document"];
+            return;
+        }
+        if (status != 409) return;  // no answer, 429, 503: the next sync tries again
+        // The server no longer keeps our base: take the newest save, merge, put again.
+        connection_->ask("GET", "/v1/save", nullptr, [this](int got, const json& newest) {
+            if (got != 200 || !newest.is_object() || !newest.contains("document") || !newest["document"].is_object() ||
+                !newest.contains("version") || !newest["version"].is_number_integer())
+                return;
+            if (cloudSave_.merge) cloudSave_.merge(connection_->saveBase(), newest["document"]);
+            connection_->setSave(newest["version"].get<int64_t>(), newest["document"]);
+            putSave(true);
+        });
+    });
+}
+
+bool GameServices::finish(std::chrono::milliseconds limit) {
+    if (!connection_) return true;
+    syncSave();
+    return connection_->drain(limit, !offline());
 }
 
 // --- scores and achievements -------------------------------------------------------------
@@ -197,6 +334,13 @@ void GameServices::reportScore(const std::string& name, int64_t score) {
     const LeaderboardInfo* board = leaderboard(name);
     if (!board || !acceptsWrites("score for " + name)) return;
     reports_.back().accepted = true;
+    if (connection_) {
+        auto [sent, first] = sentBest_.try_emplace(name, score);
+        if (first || score > sent->second) {
+            sent->second = score;
+            connection_->keep("POST", "/v1/leaderboards/" + name + "/scores", {{"score", score}});
+        }
+    }
     auto [it, inserted] = scores_.try_emplace(board->id, score);
     if (!inserted) {
         if (score <= it->second) return;  // a leaderboard keeps the best
@@ -212,12 +356,28 @@ void GameServices::unlockAchievement(const std::string& name) {
     const AchievementInfo* a = achievement(name);
     if (!a || !acceptsWrites("achievement " + name)) return;
     if (!unlocked_.insert(a->id).second) return;
+    if (connection_) connection_->keep("POST", "/v1/achievements/" + name, json::object());
     save();
     syncOverlay();
 }
 
 void GameServices::loadOwnScore(const std::string& name, ScoreCallback callback) {
     ownScoreRequests_.push_back(name);
+    if (connection_) {
+        if (!signedIn_ || !leaderboard(name)) {
+            if (callback) callback(name, std::nullopt);
+            return;
+        }
+        connection_->ask("GET", "/v1/leaderboards/" + name + "/me", nullptr,
+                         [name, callback = std::move(callback)](int status, const json& body) {
+                             std::optional<int64_t> score;
+                             if (status == 200 && body.is_object() && body.contains("score") &&
+                                 body["score"].is_number_integer())
+                                 score = body["score"].get<int64_t>();
+                             if (callback) callback(name, score);
+                         });
+        return;
+    }
     pendingScores_.push_back({name, std::move(callback), now() + kReplySeconds});
 }
 
@@ -267,15 +427,42 @@ void GameServices::save() {
 
 void GameServices::showLeaderboardUI() { showScreen(Screen::Leaderboards); }
 void GameServices::showAchievementsUI() { showScreen(Screen::Achievements); }
+void GameServices::showLinkUI() { showScreen(Screen::Link); }
+
+void GameServices::loadTop() {
+    if (!connection_ || topLoading_ || catalogue_.leaderboards.empty()) return;
+    topLoading_ = true;
+    const std::string& name = catalogue_.leaderboards.front().name;
+    connection_->ask("GET", "/v1/leaderboards/" + name + "/top", nullptr, [this](int status, const json& body) {
+        topLoading_ = false;
+        if (status != 200 || !body.is_object() || !body.contains("entries") || !body["entries"].is_array()) {
+            Log("services: the leaderboard did not load (" + std::to_string(status) + ")");
+            return;
+        }
+        top_.clear();
+        for (const json& e : body["entries"])
+            if (e.is_object() && e.contains("rank") && e["rank"].is_number_integer() && e.contains("score") &&
+                e["score"].is_number_integer() && e.contains("name") && e["name"].is_string())
+                top_.push_back({e["rank"].get<int64_t>(), e["name"].get<std::string>(), e["score"].get<int64_t>()});
+        ownRank_.reset();
+        if (const json& me = body.value("me", json()); me.is_object() && me.contains("rank") && me["rank"].is_number_integer())
+            ownRank_ = me["rank"].get<int64_t>();
+        syncOverlay();
+    });
+}
 
 void GameServices::showScreen(Screen screen) {
-    const char* what = screen == Screen::Leaderboards ? "leaderboards" : "achievements";
+    const char* what = screen == Screen::Leaderboards ? "leaderboards"
+                       : screen == Screen::Link       ? "link"
+                                                      : "achievements";
     if (!signedIn_) {
         Log(std::string("services: ") + what + " screen needs a signed-in player");
         return;
     }
     if (screen_ != Screen::None) return;
     screen_ = screen;
+    if (screen == Screen::Leaderboards) loadTop();
+    if (screen == Screen::Link && linkCode_.empty()) requestLinkCode();
     syncOverlay();
 }
 
@@ -289,6 +476,12 @@ void GameServices::syncOverlay() {
     if (!overlay_) return;
     ServicesScreen view;
     view.screen = screen_;
+    view.ranked = connection_ != nullptr;
+    view.top = top_;
+    view.ownRank = ownRank_;
+    view.linkCode = linkCode_;
+    view.linkProblem = linkProblem_;
+    if (connection_ && connection_->account()) view.playerName = connection_->account()->name;
     if (screen_ == Screen::Leaderboards)
         for (const LeaderboardInfo& l : catalogue_.leaderboards) {
             auto it = scores_.find(l.id);
@@ -314,6 +507,24 @@ void GameServices::beginFrame(Engine& engine) {
     inputGuard_.apply(in, up);
     if (signInDue_ && now() + kSlack >= *signInDue_) finishSignIn();
     answerScores();
+    if (connection_) {
+        connection_->frame(now(), !offline());
+        if (signedIn_ && now() >= nextSync_) {
+            nextSync_ = now() + kSyncSeconds;
+            syncSave();
+        }
+    }
+}
+
+json GameServices::stateDump() const {
+    json out = {{"server", connection_ ? connection_->address() : ""}, {"signedIn", signedIn_}};
+    if (!connection_) return out;
+    out["queued"] = connection_->keptQueued();
+    out["saveVersion"] = connection_->saveVersion();
+    out["player"] = connection_->account() ? connection_->account()->player : "";
+    out["linkCode"] = linkCode_;
+    out["rank"] = ownRank_ ? json(*ownRank_) : json();
+    return out;
 }
 
 }  // namespace engine

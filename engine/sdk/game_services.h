@@ -20,7 +20,17 @@
 //  * The leaderboard and achievement screens are full-screen overlays with a close button
 //    ("ServicesClose"); while one is up, taps do not reach the game.
 //
+// With a services server (useServer: content services.json's "server", or the command
+// line), the same calls go to it over the network (services_connection.h): sign-in makes
+// an anonymous account once per install, or signs in to another device's player with
+// its link code; scores and unlocks are queued and sent, offline first; the own score
+// and the leaderboard screen (the top 10 and the player's rank) are read from it; the
+// cloud save (setCloudSave) is put after sign-in, every kSyncSeconds while it changed,
+// and at the end of the run, and the merged answer is taken into the game's save. The
+// local file still holds the best scores and unlocks for the screens when offline.
+//
 // Install it after the input subsystems; the game finds it with GameServices::current().
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -31,13 +41,17 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/subsystem.h"
+#include "engine/platform/http_client.h"
 #include "engine/sdk/overlay_input.h"
 #include "engine/sdk/platform_event.h"
 
 namespace engine {
 
 class Engine;
+class ServicesConnection;
 class ServicesOverlay;
 
 struct LeaderboardInfo {
@@ -67,12 +81,28 @@ struct ScoreReport {
     bool accepted = false;
 };
 
+// One row of the server's leaderboard screen.
+struct RankEntry {
+    int64_t rank = 0;
+    std::string name;
+    int64_t score = 0;
+};
+
+// The game's save as the cloud save sees it. snapshot: the save's values object now.
+// merge: take `theirs` (the server's merged save) into the game's save, three-way from
+// `base` (what the server was last given or gave); called on the main thread.
+struct CloudSave {
+    std::function<nlohmann::json()> snapshot;
+    std::function<void(const nlohmann::json& base, const nlohmann::json& theirs)> merge;
+};
+
 class GameServices : public Subsystem {
 public:
     static constexpr double kReplySeconds = 0.5;
     static constexpr size_t kHistory = 256;
     using ScoreCallback = std::function<void(const std::string& leaderboard, std::optional<int64_t> score)>;
-    enum class Screen { None, Leaderboards, Achievements };
+    static constexpr double kSyncSeconds = 10.0;
+    enum class Screen { None, Leaderboards, Achievements, Link };
 
     explicit GameServices(Engine& engine);
     ~GameServices() override;
@@ -91,6 +121,25 @@ public:
     void setCatalogue(ServicesCatalogue catalogue);
     const ServicesCatalogue& catalogue() const { return catalogue_; }
     void setOffline(bool offline) { offline_ = offline; }
+    // Speaks to the services server at `address` ("http://127.0.0.1:8427") over `http`
+    // (the platform's client when null). Call before open(), which reads the account and
+    // the queue from the same folder.
+    void useServer(const std::string& address, std::unique_ptr<HttpClient> http = nullptr);
+    bool usesServer() const { return connection_ != nullptr; }
+    ServicesConnection* connection() { return connection_.get(); }
+    void setCloudSave(CloudSave save) { cloudSave_ = std::move(save); }
+    // The next sign-in (or this call's, when signed in) signs in to the player whose
+    // link code this is, instead of this install's own account.
+    void linkWithCode(const std::string& code);
+    // Asks the server for a link code for this player; shown on the link screen.
+    void requestLinkCode();
+    const std::string& linkCode() const { return linkCode_; }
+    const std::string& linkProblem() const { return linkProblem_; }
+    // Puts the game's save to the server now (when signed in and it has changed).
+    void syncSave();
+    // The end of the run: the save put and the queue sent, waiting at most `limit`.
+    // True when nothing is left queued.
+    bool finish(std::chrono::milliseconds limit);
     bool offline() const;
 
     // --- the player -------------------------------------------------------------------
@@ -115,6 +164,8 @@ public:
     // Need a signed-in player (else logged and ignored) and no other screen up.
     void showLeaderboardUI();
     void showAchievementsUI();
+    // The link screen: this player's code for a second device (asked for when shown).
+    void showLinkUI();
     Screen screenShown() const { return screen_; }
     // What the screen's close button does; tools and tests call it as a tap.
     void closeScreen();
@@ -127,6 +178,11 @@ public:
     // Every leaderboard whose own score was asked for, in order.
     const std::vector<std::string>& ownScoreRequests() const { return ownScoreRequests_; }
     const std::filesystem::path& folder() const { return dir_; }
+    // The server's leaderboard as last read (the screen shows it) and the player's rank.
+    const std::vector<RankEntry>& topEntries() const { return top_; }
+    std::optional<int64_t> ownRank() const { return ownRank_; }
+    // The services' part of the state dump.
+    nlohmann::json stateDump() const;
 
     void beginFrame(Engine& engine) override;
 
@@ -145,6 +201,10 @@ private:
     void save();
     double now() const;
     void syncOverlay();
+    void finishServerSignIn();
+    void signedInNow();
+    void loadTop();
+    void putSave(bool afterConflict);
 
     Engine& engine_;
     ServicesCatalogue catalogue_;
@@ -164,6 +224,18 @@ private:
     Screen screen_ = Screen::None;
     OverlayInputGuard inputGuard_;
     std::unique_ptr<ServicesOverlay> overlay_;
+    std::unique_ptr<ServicesConnection> connection_;
+    CloudSave cloudSave_;
+    nlohmann::json lastPut_;  // the document last put, null before any
+    bool putInFlight_ = false;
+    double nextSync_ = 0;
+    std::string pendingLink_;
+    bool linking_ = false;
+    std::string linkCode_, linkProblem_;
+    std::vector<RankEntry> top_;
+    std::optional<int64_t> ownRank_;
+    bool topLoading_ = false;
+    std::map<std::string, int64_t> sentBest_;  // by leaderboard name: the best queued
 };
 
 }  // namespace engine

@@ -24,6 +24,11 @@ constexpr int kRows = 6;
 constexpr float kRowHeight = 78;
 constexpr float kRowGap = 10;
 constexpr float kListTop = 132;
+// The server's leaderboard: ten compact rows and the player's own line below them.
+constexpr int kRankRows = 10;
+constexpr float kRankHeight = 44;
+constexpr float kRankGap = 6;
+constexpr float kRankTop = 122;
 
 const Color kSlateTop = Color::rgb(38, 46, 66);
 const Color kSlateBottom = Color::rgb(16, 20, 31);
@@ -56,10 +61,18 @@ struct ServicesOverlay::Parts {
         Handle<ui::Text> mark, title, detail, value;
     };
     Handle<GameObject> canvas;
+    struct RankRow {
+        Handle<GameObject> root;
+        Handle<ui::Image> box;
+        Handle<ui::Text> rank, name, score;
+    };
     Handle<GameObject> screen;
-    Handle<ui::Text> title, empty, more;
+    Handle<ui::Text> title, empty, more, player;
     Handle<ui::Button> close;
     Row rows[kRows];
+    RankRow ranks[kRankRows];
+    Handle<GameObject> link;
+    Handle<ui::Text> linkCode, linkHint;
     ui::UiSystem taps;  // the screen's close button, fed before the game's UI
 };
 
@@ -89,8 +102,8 @@ void ServicesOverlay::build(GameServices& services) {
                                  flat(Color::rgb(110, 220, 120), Color::rgb(40, 160, 80), 18));
     ui::addText(logo->gameObject(), "ServicesLogoText", "\u2605", Layout::fill(), style(40, Color::white(), HAlign::Center));
     p.title = ui::addText(h, "ServicesTitle", "", Layout::at({0, 0}, {116, 14}, {700, 48}, {0, 0}), style(40, Color::white()));
-    ui::addText(h, "ServicesPlayer", "Signed in as Player", Layout::at({0, 0}, {116, 62}, {700, 30}, {0, 0}),
-                style(22, kMuted));
+    p.player = ui::addText(h, "ServicesPlayer", "Signed in as Player", Layout::at({0, 0}, {116, 62}, {700, 30}, {0, 0}),
+                           style(22, kMuted));
     ui::Button* close = ui::addButton(h, "ServicesClose", "", Layout::at({1, 0.5f}, {-24, 0}, {68, 68}),
                                       ui::ButtonColor::Grey);
     close->setStyle(ui::theme::roundButton(ui::ButtonColor::Grey));
@@ -114,10 +127,37 @@ void ServicesOverlay::build(GameServices& services) {
         slot.value = ui::addText(r, name + "Value", "", Layout::at({1, 0.5f}, {-24, 0}, {280, 40}, {1, 0.5f}),
                                  style(28, kGold, HAlign::Right));
     }
+    for (int i = 0; i < kRankRows; ++i) {
+        std::string name = "ServicesRank" + std::to_string(i + 1);
+        float y = kRankTop + i * (kRankHeight + kRankGap);
+        ui::Image* row = ui::addBox(*screen, name, Layout::at({0.5f, 0}, {0, y}, {1040, kRankHeight}, {0.5f, 0}),
+                                    flat(kRowColour, kRowColour, 12));
+        GameObject& r = row->gameObject();
+        Parts::RankRow& slot = p.ranks[i];
+        slot.root = &r;
+        slot.box = row;
+        slot.rank = ui::addText(r, name + "Place", "", Layout::at({0, 0.5f}, {20, 0}, {90, 34}, {0, 0.5f}),
+                                style(26, kGold));
+        slot.name = ui::addText(r, name + "Name", "", Layout::at({0, 0.5f}, {120, 0}, {640, 34}, {0, 0.5f}),
+                                style(26, Color::white()));
+        slot.score = ui::addText(r, name + "Score", "", Layout::at({1, 0.5f}, {-24, 0}, {280, 34}, {1, 0.5f}),
+                                 style(26, kGold, HAlign::Right));
+        r.setActive(false);
+    }
+    GameObject* link = ui::createUiObject(*screen, "ServicesLink", Layout::fill());
+    ui::addText(*link, "ServicesLinkTitle", "Play on another device", Layout::centred({0, -150}, {1000, 50}),
+                style(36, Color::white(), HAlign::Center));
+    ui::Image* codeBox = ui::addBox(*link, "ServicesLinkBox", Layout::centred({0, -30}, {520, 120}),
+                                    flat(kRowColour, kRowColour, 18));
+    p.linkCode = ui::addText(codeBox->gameObject(), "ServicesLinkCode", "", Layout::fill(), style(64, kGold, HAlign::Center));
+    p.linkHint = ui::addText(*link, "ServicesLinkHint", "", Layout::centred({0, 90}, {1100, 80}),
+                             style(24, kMuted, HAlign::Center));
+    link->setActive(false);
+    p.link = link;
     p.empty = ui::addText(*screen, "ServicesEmpty", "Nothing here yet", Layout::centred({0, 40}, {800, 60}),
                           style(32, kMuted, HAlign::Center));
     p.more = ui::addText(*screen, "ServicesMore", "", Layout::at({0.5f, 1}, {0, -16}, {800, 34}, {0.5f, 1}),
-                         style(22, kMuted, HAlign::Center));
+                         style(24, kMuted, HAlign::Center));
     screen->setActive(false);
 }
 
@@ -129,7 +169,40 @@ void ServicesOverlay::show(const ServicesScreen& view, GameServices& services) {
     p.screen->setActive(up);
     if (!up) return;
     bool boards = view.screen == GameServices::Screen::Leaderboards;
-    p.title->setText(boards ? "Leaderboards" : "Achievements");
+    bool linking = view.screen == GameServices::Screen::Link;
+    bool ranked = boards && view.ranked;
+    p.title->setText(linking ? "Link a device" : boards ? "Leaderboards" : "Achievements");
+    p.player->setText("Signed in as " + (view.playerName.empty() ? std::string("Player") : view.playerName));
+    p.link->setActive(linking);
+    for (int i = 0; i < kRankRows; ++i) {
+        Parts::RankRow& slot = p.ranks[i];
+        bool used = ranked && i < static_cast<int>(view.top.size());
+        slot.root->setActive(used);
+        if (!used) continue;
+        const RankEntry& e = view.top[static_cast<size_t>(i)];
+        bool mine = view.ownRank && *view.ownRank == e.rank && view.playerName == e.name;
+        slot.box->setBoxStyle(flat(mine ? Color::rgb(86, 100, 140) : kRowColour, mine ? Color::rgb(86, 100, 140) : kRowColour, 12));
+        slot.rank->setText("#" + std::to_string(e.rank));
+        slot.name->setText(e.name);
+        slot.score->setText("Level " + std::to_string(e.score));
+    }
+    if (linking) {
+        p.linkCode->setText(view.linkCode.empty() ? "..." : view.linkCode);
+        p.linkHint->setText(!view.linkProblem.empty() ? view.linkProblem
+                            : view.linkCode.empty()   ? "Asking the server for a code"
+                                                      : "On the other device, sign in with this code within 10 minutes");
+        for (Parts::Row& slot : p.rows) slot.root->setActive(false);
+        p.empty->gameObject().setActive(false);
+        p.more->setText("");
+        return;
+    }
+    if (ranked) {
+        for (Parts::Row& slot : p.rows) slot.root->setActive(false);
+        p.empty->gameObject().setActive(view.top.empty());
+        p.more->setText(view.ownRank ? "Your rank: #" + std::to_string(*view.ownRank)
+                                     : "Clear a level to post a score");
+        return;
+    }
     int unlocked = 0;
     for (const auto& row : view.rows) unlocked += row.unlocked;
     for (int i = 0; i < kRows; ++i) {

@@ -25,6 +25,13 @@ struct ServicesScreen {
     };
     GameServices::Screen screen = GameServices::Screen::None;
     std::vector<Row> rows;
+    // A server's leaderboard: its top 10 and the player's rank instead of the rows.
+    bool ranked = false;
+    std::vector<RankEntry> top;
+    std::optional<int64_t> ownRank;
+    std::string playerName;
+    // The link screen.
+    std::string linkCode, linkProblem;
 };
 
 class ServicesOverlay {

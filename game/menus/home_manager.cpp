@@ -131,6 +131,16 @@ void HomeManager::Leaderboard() {
         services->signIn();
 }
 
+void HomeManager::LinkDevice() {
+    tap();
+    auto* services = engine::GameServices::current();
+    if (!services) return;
+    if (services->isInitialised())
+        services->showLinkUI();
+    else
+        services->signIn();
+}
+
 void HomeManager::OnPrivecy() {
     tap();
     if (auto* platform = engine::Platform::current()) platform->openUrl(privacyUrl);

@@ -69,6 +69,8 @@ public:
     void onSound();
     void Achievement();
     void Leaderboard();
+    // The link screen of the services server (this player's code for another device).
+    void LinkDevice();
     void OnPrivecy();
 
     void CheckAlert();

@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/platform/prefs.h"
+#include "engine/sdk/game_services.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/panel.h"
@@ -88,7 +89,8 @@ void buildHomePanel(GameObject& canvas, HomeManager& hm) {
     } topBar[] = {{"OnSetting", "ui/btn_settings", "SETTINGS", &HomeManager::OnSetting},
                   {"Leaderboard", "ui/btn_leaderboard", "RANKING", &HomeManager::Leaderboard},
                   {"Achievement", "ui/btn_achievements", "AWARDS", &HomeManager::Achievement},
-                  {"OnPrivecy", "ui/btn_privacy", "PRIVACY", &HomeManager::OnPrivecy}};
+                  {"OnPrivecy", "ui/btn_privacy", "PRIVACY", &HomeManager::OnPrivecy},
+                  {"LinkDevice", "ui/btn_next", "LINK", &HomeManager::LinkDevice}};
     float right = -30;
     for (const auto& b : topBar) {
         auto op = b.op;
@@ -97,6 +99,11 @@ void buildHomePanel(GameObject& canvas, HomeManager& hm) {
         addLabel(button->gameObject(), std::string(b.name) + "Caption", b.caption,
                  Layout::at({0.5f, 1}, {0, 14}, {100, 26}, {0.5f, 0.5f}), theme::label(19));
         right -= 106;
+        // Linking a second device needs a services server; the local stand-in has none.
+        if (b.op == &HomeManager::LinkDevice) {
+            const engine::GameServices* services = engine::GameServices::current();
+            button->gameObject().setActive(services && services->usesServer());
+        }
     }
 
     engine::TextStyle titleStyle = theme::title(128);

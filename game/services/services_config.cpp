@@ -112,8 +112,15 @@ ServicesConfig parseServicesConfig(std::string_view text, const std::string& sou
     const json doc = parseContentJson<ServicesConfigError>(text, source);
     Reader r(source);
     if (!doc.is_object()) r.fail("", "expected an object at the top");
-    r.onlyMembers(doc, {"ads", "gameServices"}, "");
+    r.onlyMembers(doc, {"ads", "gameServices", "server"}, "");
     ServicesConfig out;
+    if (doc.contains("server")) {
+        out.server = r.text(doc, "server", "server");
+        if (out.server == "none")
+            out.server.clear();
+        else if (!out.server.starts_with("http://") && !out.server.starts_with("https://"))
+            r.fail("server", "expected \"none\" or an http:// or https:// address, found \"" + out.server + "\"");
+    }
     readAds(r, doc, out);
     readCatalogue(r, doc, out);
     return out;

@@ -9,6 +9,8 @@
 //       "rewardedVideoId": "...",   ad unit of the rewarded video
 //       "testDeviceId": "..."       the sample test device: 32 hexadecimal digits
 //     },
+//     "server": "http://127.0.0.1:8427",   optional: the services server; absent or
+//                                           "none", the local stand-in
 //     "gameServices": {
 //       "leaderboards": [{"name": "...", "id": "...", "title": "..."}, ...],
 //       "achievements": [{"name": "...", "id": "...", "title": "...", "description": "..."}, ...]
@@ -34,6 +36,7 @@ struct ServicesConfig {
     std::string rewardedVideoId;
     std::string testDeviceId;
     engine::ServicesCatalogue catalogue;
+    std::string server;  // empty: the local stand-in
 };
 
 class ServicesConfigError : public std::runtime_error {
