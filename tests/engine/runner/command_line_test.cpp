@@ -27,6 +27,8 @@ std::string describe(const CommandLine& o) {
     if (o.dumpState) s += " dump=" + o.dumpState->string();
     if (o.offline) s += " offline";
     s += o.ads == CommandLine::Ads::Fill ? " ads=fill" : " ads=nofill";
+    if (o.services) s += " services=" + *o.services;
+    if (o.linkCode) s += " link=" + *o.linkCode;
     return s;
 }
 
@@ -41,6 +43,9 @@ TEST(CommandLine, GoodArgumentLists) {
         {{"--data-dir", "/tmp/v", "--scene", "81", "--offline", "--ads", "nofill"},
          "scene=81 data=/tmp/v offline ads=nofill"},
         {{"--scene", "0", "--ads", "fill"}, "scene=0 ads=fill"},
+        {{"--services", "http://127.0.0.1:8427", "--link-code", "k7qm-4xpd"},
+         "scene=0 ads=fill services=http://127.0.0.1:8427 link=k7qm-4xpd"},
+        {{"--services", "none"}, "scene=0 ads=fill services=none"},
         {{"--script", "play.txt", "--screenshot", "out.PNG", "--frames", "0"},
          "scene=0 script=play.txt frames=0 shot=out.PNG ads=fill"},
         {{"--frames", "2147483647"}, "scene=0 frames=2147483647 ads=fill"},
@@ -80,6 +85,8 @@ TEST(CommandLine, BadArgumentListsNameWhatIsWrong) {
         {{"--scene", "one"}, "--scene: 'one' is not a whole number"},
         {{"--ads", "some"}, "--ads: 'some' is neither fill nor nofill"},
         {{"--ads"}, "--ads needs a value"},
+        {{"--services", "127.0.0.1:8427"}, "--services: '127.0.0.1:8427' is neither none nor an http:// or https:// address"},
+        {{"--link-code"}, "--link-code needs a value"},
         {{"--screenshot", "shot.jpg"}, "--screenshot: 'shot.jpg' is not a .png file"},
         {{"--script"}, "--script needs a value"},
         {{"--headless", "--headless"}, "--headless is given more than once"},
@@ -152,7 +159,7 @@ TEST(CommandLine, ArgvSkipsTheProgramName) {
 TEST(CommandLine, UsageListsEveryOption) {
     std::string usage = CommandLine::usage();
     for (const char* flag : {"--data-dir", "--cache-dir", "--scene", "--headless", "--script", "--frames", "--screenshot",
-                             "--dump-state", "--offline", "--ads", "--help"})
+                             "--dump-state", "--offline", "--ads", "--services", "--link-code", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

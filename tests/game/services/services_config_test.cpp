@@ -38,6 +38,12 @@ TEST(ServicesConfigTest, ReadsEveryIdentifier) {
     EXPECT_EQ(c.catalogue.leaderboards[0].id, "svc.lb");
     ASSERT_EQ(c.catalogue.achievements.size(), 1u);
     EXPECT_EQ(c.catalogue.achievements[0].description, "Unlock level 11");
+    EXPECT_EQ(c.server, "") << "no server: the local stand-in";
+    EXPECT_EQ(parseServicesConfig(with("\"gameServices\"", "\"server\": \"http://127.0.0.1:8427\", \"gameServices\""),
+                                  "services.json").server,
+              "http://127.0.0.1:8427");
+    EXPECT_EQ(parseServicesConfig(with("\"gameServices\"", "\"server\": \"none\", \"gameServices\""), "services.json").server,
+              "");
 }
 
 TEST(ServicesConfigTest, RefusesABadFileNamingThePlaceAndTheProblem) {
@@ -63,6 +69,9 @@ TEST(ServicesConfigTest, RefusesABadFileNamingThePlaceAndTheProblem) {
               "{\"name\": \"proficent\", \"id\": \"svc.a2\""),
          "services.json: gameServices.achievements[1].name: \"proficent\" is listed twice"},
         {with("\"gameServices\"", "\"services\""), "services.json: services: unknown member"},
+        {with("\"gameServices\"", "\"server\": \"ftp://x\", \"gameServices\""),
+         "services.json: server: expected \"none\" or an http:// or https:// address, found \"ftp://x\""},
+        {with("\"gameServices\"", "\"server\": 8427, \"gameServices\""), "services.json: server: expected a non-empty string"},
         {"[1]", "services.json: expected an object at the top"},
         {"{\n  \"ads\": {,}\n}", "services.json:2:11: JSON syntax error: "},
         {"{\"ads\": 1e400}", "services.json:1:13: JSON syntax error: number overflow parsing '1e400'"},
