@@ -179,6 +179,13 @@ void GameServices::signIn() {
 
 void GameServices::finishSignIn() {
     signInDue_.reset();
+    // Offline first: an install that has its account plays signed in without the
+    // network; what it reports waits in the queue.
+    if (connection_ && connection_->account() && pendingLink_.empty()) {
+        signedInNow();
+        syncSave();
+        return;
+    }
     if (offline()) {
         Log("services: sign-in failed: network unreachable");
         return;
@@ -313,7 +320,7 @@ bool GameServices::finish(std::chrono::milliseconds limit) {
 // --- scores and achievements -------------------------------------------------------------
 
 bool GameServices::acceptsWrites(const std::string& what) {
-    if (signedIn_ && !offline()) return true;
+    if (signedIn_ && (!offline() || connection_)) return true;  // a server's calls queue offline
     // Level clears report every frame for a while; one line says it all.
     if (!droppedLogged_) Log("services: " + what + " not sent: " + (signedIn_ ? "offline" : "not signed in"));
     droppedLogged_ = true;

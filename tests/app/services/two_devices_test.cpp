@@ -222,5 +222,25 @@ TEST_F(TwoDevices, TheLeaderboardScreenShowsTheServersTopTenAndTheRank) {
     EXPECT_EQ(board.dump["services"]["rank"], 12);
 }
 
+// Offline first: a level cleared without the network keeps its score report in the data
+// folder; the next run with the network sends it, and the server has it.
+TEST_F(TwoDevices, AReportMadeOfflineWaitsInTheDataFolderAndGoesWhenTheNetworkIsBack) {
+    Server server(server_, dir_.path());
+    ASSERT_FALSE(server.address().empty()) << "the server did not start";
+    const std::string url = server.address();
+    ASSERT_EQ(play("a", {"--frames", "60"}, url).exitCode, 0);  // the account
+    Run offline = play("a", {"--offline", "--scene", "2", "--script", solution(solutions_, 1)}, url);
+    ASSERT_EQ(offline.exitCode, 0) << offline.err;
+    EXPECT_EQ(offline.dump["prefs"]["levelReached"], 2);
+    EXPECT_EQ(offline.dump["services"]["signedIn"], true);
+    EXPECT_EQ(offline.dump["services"]["queued"], 1) << offline.dump["log"].dump();
+    write("board.txt", "frames 60\ntap CollectReward\nwait 5\ntap Leaderboard\nframes 10\n");
+    Run back = play("a", {"--script", "board.txt"}, url);
+    ASSERT_EQ(back.exitCode, 0) << back.err;
+    EXPECT_EQ(back.dump["services"]["queued"], 0);
+    EXPECT_EQ(back.dump["services"]["rank"], 1);
+    EXPECT_EQ(back.dump["texts"]["ServicesRank1Score"], "Level 2") << back.dump["log"].dump();
+}
+
 }  // namespace
 }  // namespace engine
