@@ -17,13 +17,17 @@
 //    preloaded: main-thread CPU, draw calls, pixels filled, target switches and heap
 //    calls by library a frame, set against a plain SDL2 + Box2D loop drawing as many
 //    sprites. `--velmora` may name another build's binary: the same measure, side by side.
-// 2. Checker trials: from each level's start (before its first shot) `--trials`
-//    children are forked, as the level checker forks its trial shots; each plays the
-//    first shot until the ball is back. CPU of the children (user + system, from
-//    wait4) per shot ÷ the b2World::Step time they ran. Before any frame of part 3, so
-//    the children inherit only what a checker's children inherit: this process, like
-//    the checker, keeps its art as the game does (looks from the per-user cache folder,
-//    pixels only when first needed).
+// 2. Checker trials: from each level's start (before its first shot) `--trials` trial
+//    shots, each playing the first shot until the ball is back, two ways. In process,
+//    as the level checker plays them: the shot on the session itself, then the level
+//    loaded again and its start replayed (LevelSession::restore); CPU of this thread
+//    (user + system) for the shot and its undoing together. Forked, as the checker once
+//    did: a child per shot, its CPU from wait4 (the parent's fork call not counted).
+//    Each per shot ÷ the b2World::Step time of the shot's own frames (the replayed
+//    start's steps are not counted as Box2D work, only as cost). Before any frame of
+//    part 3, so the children inherit only what a checker's children inherit: this
+//    process, like the checker, keeps its art as the game does (looks from the per-user
+//    cache folder, pixels only when first needed).
 // 3. Frames (headless, in this process). Every level's stored solution
 //    (content/solutions/levelNN.txt) is played as `velmora --headless --script` plays
 //    it, then `--rest` more frames with nothing moving. Per level: frames played, the
@@ -70,6 +74,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -472,12 +477,25 @@ std::pair<std::string, std::string> splitAtFirstShot(const std::string& script) 
 
 struct TrialFigures {
     long shots = 0;
-    double cpuSeconds = 0, systemSeconds = 0, stepSeconds = 0;
+    double cpuSeconds = 0, systemSeconds = 0, stepSeconds = 0, restoreSeconds = 0;
     long steps = 0;
 };
 
-// In the child: the shot, then frames until the ball is back (at most 30 s of game time).
-[[noreturn]] void trialChild(LevelSession& session, const std::string& shot, int fd) {
+double seconds(const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; }
+
+// This thread's CPU so far: user + system (the scheduler's own count, to the nanosecond),
+// and system alone (rusage's share of it).
+std::pair<double, double> threadCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return {double(t.tv_sec) + double(t.tv_nsec) * 1e-9, seconds(u.ru_stime)};
+}
+
+// The shot, then frames until the ball is back (at most 30 s of game time): b2World::Step
+// seconds and frames.
+std::pair<double, long> playTrialShot(LevelSession& session, const std::string& shot) {
     double stepSeconds = 0;
     auto* world = session.engine().subsystem<engine::PhysicsWorld>();
     world->measureStepTime(&stepSeconds);
@@ -485,13 +503,43 @@ struct TrialFigures {
     std::string error;
     session.run(shot, error);
     for (int i = 0; i < 1800 && session.ballOut() && session.phase() == LevelPhase::Playing; ++i) session.frames(1);
+    world->measureStepTime(nullptr);
+    return {stepSeconds, session.framesRun() - before};
+}
+
+[[noreturn]] void trialChild(LevelSession& session, const std::string& shot, int fd) {
+    const auto [stepSeconds, frames] = playTrialShot(session, shot);
     char buf[96];
-    const int n = std::snprintf(buf, sizeof buf, "%.9f %ld\n", stepSeconds, session.framesRun() - before);
+    const int n = std::snprintf(buf, sizeof buf, "%.9f %ld\n", stepSeconds, frames);
     if (write(fd, buf, static_cast<size_t>(n)) != n) _exit(1);
     _exit(0);
 }
 
-bool trialsOfLevel(int level, const std::string& script, int count, TrialFigures& into) {
+// The checker's way: each shot played on the session and undone by replaying the start.
+bool trialsInProcess(int level, const std::string& script, int count, TrialFigures& into) {
+    auto [before, shot] = splitAtFirstShot(script);
+    if (shot.empty()) return false;
+    LevelSession session(level);
+    std::string error;
+    if (!session.run(before, error)) return false;
+    const History start = session.history();
+    for (int t = 0; t < count; ++t) {
+        const auto [cpu0, sys0] = threadCpu();
+        const auto [step, frames] = playTrialShot(session, shot);
+        const double played = threadCpu().first;
+        session.restore(start);
+        const auto [cpu1, sys1] = threadCpu();
+        into.shots += 1;
+        into.stepSeconds += step;
+        into.steps += frames;
+        into.cpuSeconds += cpu1 - cpu0;
+        into.systemSeconds += sys1 - sys0;
+        into.restoreSeconds += cpu1 - played;
+    }
+    return true;
+}
+
+bool trialsForked(int level, const std::string& script, int count, TrialFigures& into) {
     auto [before, shot] = splitAtFirstShot(script);
     if (shot.empty()) return false;
     LevelSession session(level);
@@ -522,11 +570,18 @@ bool trialsOfLevel(int level, const std::string& script, int count, TrialFigures
         into.shots += 1;
         into.stepSeconds += step;
         into.steps += frames;
-        into.cpuSeconds += double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-        into.systemSeconds += double(usage.ru_stime.tv_sec) + double(usage.ru_stime.tv_usec) * 1e-6;
+        into.cpuSeconds += seconds(usage.ru_utime) + seconds(usage.ru_stime);
+        into.systemSeconds += seconds(usage.ru_stime);
     }
     return true;
+}
+
+void printTrials(const char* way, const TrialFigures& t) {
+    if (t.shots == 0 || t.stepSeconds <= 0) return;
+    const double n = double(t.shots);
+    std::printf("  %-10s  %8.2f  %7.2f  %8.2f  %10.2f  %5.1f\n", way, t.cpuSeconds / n * 1e3,
+                t.systemSeconds / n * 1e3, t.restoreSeconds / n * 1e3, t.stepSeconds / n * 1e3,
+                t.cpuSeconds / t.stepSeconds);
 }
 
 // --- start-up and memory -------------------------------------------------------------------
@@ -767,16 +822,18 @@ int run(int argc, char** argv) {
     }
     // Checker trials next, while this process has painted only what a checker's has.
     if (o.trials > 0) {
-        TrialFigures t;
-        for (const auto& [n, script] : levels)
-            if (!trialsOfLevel(n, script, o.trials, t))
-                std::fprintf(stderr, "bench_levels: level %d: a trial shot failed\n", n);
-        std::printf("checker trials: %ld forked shots (%d a level), %ld frames\n", t.shots, o.trials, t.steps);
-        if (t.shots > 0 && t.stepSeconds > 0)
-            std::printf("CPU per shot %.2f ms (%.2f ms of it in the kernel), b2World::Step per shot %.2f ms, "
-                        "ratio %.1f\n",
-                        t.cpuSeconds / double(t.shots) * 1e3, t.systemSeconds / double(t.shots) * 1e3,
-                        t.stepSeconds / double(t.shots) * 1e3, t.cpuSeconds / t.stepSeconds);
+        TrialFigures inProcess, forked;
+        for (const auto& [n, script] : levels) {
+            if (!trialsInProcess(n, script, o.trials, inProcess))
+                std::fprintf(stderr, "bench_levels: level %d: an in-process trial shot failed\n", n);
+            if (!trialsForked(n, script, o.trials, forked))
+                std::fprintf(stderr, "bench_levels: level %d: a forked trial shot failed\n", n);
+        }
+        std::printf("checker trials: %ld shots (%d a level), %ld frames; per shot, ms; ratio = CPU / b2World::Step\n",
+                    inProcess.shots, o.trials, inProcess.steps);
+        std::printf("  %-10s  %8s  %7s  %8s  %10s  %5s\n", "trials", "CPU", "kernel", "undoing", "b2 Step", "ratio");
+        printTrials("in process", inProcess);
+        printTrials("forked", forked);
         std::printf("\n");
     }
 

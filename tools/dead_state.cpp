@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/prefs.h"
 #include "game/common/pref_keys.h"
 #include "game/objects/standing_bottles.h"
 
@@ -37,7 +36,7 @@ bool bottleOutOfReach(Search& search) {
         if (!b.onScreen) return true;
     // A ball to probe with, bought as a player buys it.
     std::string error;
-    engine::Prefs::SetInt(game::keys::kCoins, 1000);
+    s.setPrefInt(game::keys::kCoins, 1000);
     if (s.buttonShown("OoContinueGame"))
         s.run("tap OoContinueGame\n", error);
     else if (s.buttonShown("OnContinueTimer"))
@@ -46,16 +45,17 @@ bool bottleOutOfReach(Search& search) {
     if (s.lifeTotal() <= 0 || s.phase() != LevelPhase::Playing || s.ballOut()) return false;
 
     std::string reached(standing.size(), '0');
+    const History probed = s.history();
     // The coarse grid first; a bottle it misses gets the fine one before it counts as out of reach.
     for (const bool fine : {false, true})
         for (const Shot& shot : search.gridShots(fine)) {
             ++search.trials;
-            const std::string got = inChild([&] {
-                std::string e;
-                if (!s.run(shot.line(), e)) return std::string(standing.size(), '0');
+            std::string got(standing.size(), '0');
+            if (std::string e; s.run(shot.line(), e)) {
                 s.frames(kDeadProbeFrames);
-                return touched(standing, game::standingBottles(s.engine().scene()));
-            });
+                got = touched(standing, game::standingBottles(s.engine().scene()));
+            }
+            s.restore(probed);
             for (size_t k = 0; k < reached.size() && k < got.size(); ++k)
                 if (got[k] == '1') reached[k] = '1';
             if (reached.find('0') == std::string::npos) return false;

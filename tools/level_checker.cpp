@@ -22,7 +22,8 @@
 // (tools/level_similarity.h); a pair above 0.7 fails the run.
 //
 // The art comes from the per-user cache folder as the game's does (painted and written
-// there when missing), so the processes forked per level and per trial shot are small.
+// there when missing), so the processes forked per level, per searched state and per
+// noisy attempt are small.
 //
 // Levels run in parallel, one worker process per core. Output: one row per level, the
 // page averages, the most alike pairs and the difficulty targets, each PASS or FAIL.
@@ -528,7 +529,7 @@ int run(int argc, char** argv) {
 }  // namespace tools
 
 int main(int argc, char** argv) {
-    engine::setHeapPolicy();  // as the game sets it: one arena, so every forked worker and trial shot copies less
+    engine::setHeapPolicy();  // as the game sets it: one arena, so every forked worker copies less
     // The art as the game keeps it: its looks read from the per-user cache folder and only the
     // shards' pixels when their outlines are traced, so each fork copies a small process.
     engine::setCacheFolder(engine::userCacheFolder());

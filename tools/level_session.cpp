@@ -18,6 +18,7 @@
 #include "engine/runner/script_runner.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
+#include "game/common/global_value.h"
 #include "game/level/game_manager.h"
 #include "game/level/timer.h"
 #include "game/objects/balloon_hit.h"
@@ -81,12 +82,25 @@ private:
 
 bool prepareContent(std::string& error) { return game::validateAllLevels(error); }
 
-LevelSession::LevelSession(int number, SessionOptions options) : engine_(std::make_unique<engine::Engine>()) {
-    // Every run of the binary starts with the shards' push generator freshly seeded.
+LevelSession::LevelSession(int number, SessionOptions options) : number_(number), options_(std::move(options)) { load(); }
+
+void LevelSession::load() {
+    // Every run of the binary starts with the shards' push generator freshly seeded and
+    // the process-wide values as a fresh process has them.
     game::BottleBreake::seedPushes(std::mt19937::default_seed);
     game::GameManager::isLevelComplate = false;
     game::GameManager::iscanshoot = false;
     game::GameManager::ballhit = 0;
+    game::GlobalValue::levelno = 0;
+    game::GlobalValue::totalStarGot = 0;
+    game::GlobalValue::totalScoreGot = 0;
+    game::GlobalValue::isstore = false;
+    game::GlobalValue::isgamem = false;
+    engine_.reset();  // one engine at a time: the game's singletons belong to the running one
+    engine_ = std::make_unique<engine::Engine>();
+    input_ = nullptr;
+    const SessionOptions& options = options_;
+    const int number = number_;
     engine::Engine& e = *engine_;
     e.renderEnabled = options.draw;
     // The binary's order: input, preferences, physics, sound, drawing, UI.
@@ -106,9 +120,29 @@ LevelSession::LevelSession(int number, SessionOptions options) : engine_(std::ma
     e.loadSceneNow(number + 1);
 }
 
+void LevelSession::restore(const History& to) {
+    if (!options_.dataDir.empty()) throw std::logic_error("level session: a session with a data folder cannot go back");
+    const History target = to;  // `to` may be this session's own history
+    history_.steps_.clear();
+    load();
+    std::string error;
+    for (const History::Step& step : target.steps_) {
+        switch (step.kind) {
+            case History::Step::Kind::Run: run(step.text, error); break;
+            case History::Step::Kind::Frames: frames(step.n); break;
+            case History::Step::Kind::PrefInt: setPrefInt(step.text, step.n); break;
+        }
+    }
+}
+
 LevelSession::~LevelSession() = default;
 
 bool LevelSession::run(std::string_view scriptLines, std::string& error) {
+    history_.steps_.push_back({History::Step::Kind::Run, std::string(scriptLines)});
+    return play(scriptLines, error);
+}
+
+bool LevelSession::play(std::string_view scriptLines, std::string& error) {
     engine::ScriptParse parsed = engine::parseScript(scriptLines);
     if (!parsed.ok()) {
         error = parsed.error;
@@ -127,7 +161,16 @@ bool LevelSession::run(std::string_view scriptLines, std::string& error) {
 }
 
 void LevelSession::frames(int n) {
+    // Frames after frames are the same frames: one step for a run of them.
+    std::vector<History::Step>& steps = history_.steps_;
+    if (!steps.empty() && steps.back().kind == History::Step::Kind::Frames) steps.back().n += n;
+    else steps.push_back({History::Step::Kind::Frames, {}, n});
     for (int i = 0; i < n; ++i) frame();
+}
+
+void LevelSession::setPrefInt(const std::string& key, int value) {
+    history_.steps_.push_back({History::Step::Kind::PrefInt, key, value});
+    if (auto* prefs = engine_->subsystem<engine::PrefsService>()) prefs->store().setInt(key, value);
 }
 
 void LevelSession::frame() {

@@ -6,12 +6,19 @@
 // no sound device (unless asked to draw): the process stays single-threaded during
 // play, so a tool may fork() it to keep a copy of a level in mid-play.
 //
+// A session keeps what was done to it since its level was loaded (History: the script
+// lines run, the frames, the preferences set from outside), and goes back to any such
+// point by loading its level afresh and doing it all again: the game plays the same
+// frames the same way, so it is the same state, exactly. A trial shot is played on the
+// session itself and then undone that way, in this process.
+//
 // The preference store starts empty, as a fresh --data-dir does, and lives in memory
 // unless a data folder is given.
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/engine.h"
 
@@ -49,6 +56,21 @@ struct SessionOptions {
     std::filesystem::path dataDir;
 };
 
+// What was done to a session since its level was loaded, in order.
+class History {
+public:
+    size_t size() const { return steps_.size(); }
+
+private:
+    friend class LevelSession;
+    struct Step {
+        enum class Kind { Run, Frames, PrefInt } kind;
+        std::string text;  // the script lines, or the preference's key
+        int n = 0;         // frames, or the preference's value
+    };
+    std::vector<Step> steps_;
+};
+
 class LevelSession {
 public:
     // Loads level `number` (build index number + 1); prepareContent must have passed.
@@ -61,6 +83,14 @@ public:
     // "script:LINE: ..." when a line is malformed or cannot be carried out.
     bool run(std::string_view scriptLines, std::string& error);
     void frames(int n);
+    // Sets a preference of the session's store, as a purchase outside play would.
+    void setPrefInt(const std::string& key, int value);
+
+    // Everything done so far, and the way back to it: the level loaded again from
+    // scratch and `to` done again (`to` must be an earlier history of this session). Only
+    // for a session whose preferences live in memory: a data folder keeps what was saved.
+    const History& history() const { return history_; }
+    void restore(const History& to);
 
     LevelPhase phase() const;
     bool buttonShown(const std::string& name) const;
@@ -89,7 +119,12 @@ private:
     game::GameController* controller() const;
     game::Skull* ball() const;
     void frame();
+    void load();
+    bool play(std::string_view scriptLines, std::string& error);
 
+    int number_;
+    SessionOptions options_;
+    History history_;
     std::unique_ptr<engine::Engine> engine_;
     engine::ScriptedInput* input_ = nullptr;
     FrameObserver* observer_ = nullptr;

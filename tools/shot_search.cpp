@@ -157,11 +157,13 @@ std::string inChild(const std::function<std::string()>& work) {
 
 Outcome Search::trial(const Shot& shot) {
     ++trials;
-    return unpackOutcome(inChild([&] {
-        Outcome o = playShot(session, shot, timed);
-        o.situation = situation(session);
-        return pack(o);
-    }));
+    const History before = session.history();
+    Outcome o = playShot(session, shot, timed);
+    o.situation = situation(session);
+    session.restore(before);
+    // As figures read back from a child process were (timeLeft to six digits), so a
+    // search takes the same decisions either way.
+    return unpackOutcome(pack(o));
 }
 
 std::vector<Shot> Search::gridShots(bool fine) const {

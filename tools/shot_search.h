@@ -3,8 +3,9 @@
 //
 // A shot is a pull in thousandths of a metre, played through the game's own code
 // (tools/level_session.h) until the ball is back and the level has settled, the level is
-// cleared or lost. A level in mid-play is kept by fork(): every trial shot runs in a
-// child process that starts from an exact copy of the level as it stands.
+// cleared or lost. A trial shot is played on the session itself and then undone
+// (LevelSession::restore: the level loaded again and what led to its state replayed),
+// in this process: no fork per shot.
 //
 // The search looks for the fewest shots first. From a state of the level it tries a
 // grid of pulls over angle and length within the pull radius (four times as fine when
@@ -14,8 +15,8 @@
 // N + 1 shots is, and the best few shots from each state make the next beam. States
 // that leave the same bottles, balloons and rolling stones in the same places at the
 // same moment (to half a second) count once. A state is rebuilt by replaying its shots
-// from the level's start in a child process (the game runs the same frames the same
-// way, so it is the same state). Among the clearing shots found, one whose small
+// from the level's start in a child process, one a state (the game runs the same frames
+// the same way, so it is the same state). Among the clearing shots found, one whose small
 // neighbours (±0.004 m of pull) also clear is preferred: a solution balanced on a
 // knife's edge would break on the slightest change of the physics.
 #include <chrono>
@@ -86,9 +87,9 @@ struct Search {
     int startBottles = 0;
     float radius = 1;
     Clock::time_point deadline;
-    long trials = 0;  // shots simulated by this process and the children it waited for
+    long trials = 0;  // shots simulated by this process and the children it waited for (one a state)
 
-    // One shot from the level as it is now, played in a child: the level stays as it is.
+    // One shot from the level as it is now, then undone: the level stays as it is.
     Outcome trial(const Shot& shot);
     // The coarse grid over angle and length, or the fine one.
     std::vector<Trial> grid(bool fine = false);

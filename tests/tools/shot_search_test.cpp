@@ -8,9 +8,13 @@
 
 #include <chrono>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/physics/rigidbody2d.h"
 #include "game/scenes/game_content.h"
 #include "tools/level_session.h"
 #include "tools/dead_state.h"
@@ -84,6 +88,47 @@ TEST_F(ShotSearch, FindsTheSameSolutionEveryRunAndItsScriptClearsTheLevel) {
     ASSERT_TRUE(fresh.run(first.script, error)) << error;
     EXPECT_EQ(fresh.phase(), tools::LevelPhase::Cleared) << first.script;
     EXPECT_EQ(fresh.bottleTotal(), 0);
+}
+
+// Every body of the level, bit for bit: where it is, how it turns and moves; and the frame.
+std::string fingerprint(tools::LevelSession& s) {
+    std::ostringstream o;
+    o << std::hexfloat << s.framesRun() << ' ' << s.bottleTotal() << ' ' << s.lifeTotal() << '\n';
+    for (engine::Rigidbody2D* rb : s.engine().scene().findObjectsOfType<engine::Rigidbody2D>()) {
+        const engine::Vec2 p = rb->position(), v = rb->velocity();
+        o << rb->gameObject().name() << ' ' << p.x << ' ' << p.y << ' ' << rb->rotation() << ' ' << v.x << ' ' << v.y
+          << ' ' << rb->angularVelocity() << '\n';
+    }
+    return o.str();
+}
+
+// A trial shot undone by restore leaves the level exactly as it stood, mid-play (a shot
+// already taken, bodies still moving), and the same shot played again gives the same
+// outcome and the same state after it.
+TEST_F(ShotSearch, ARestoredSessionIsTheSameStateBitForBit) {
+    tools::LevelSession s(1);
+    startPlay(s);
+    std::string error;
+    ASSERT_TRUE(s.run(tools::pull(20, 1.2f).line() + "frames 40\n", error)) << error;
+    const tools::History mid = s.history();
+    const std::string before = fingerprint(s);
+
+    const tools::Shot trial = tools::pull(45, 1.0f);
+    const tools::Outcome first = tools::playShot(s, trial, false);
+    const std::string after = fingerprint(s);
+    ASSERT_NE(after, before) << "the trial shot moved nothing";
+
+    s.restore(mid);
+    EXPECT_EQ(fingerprint(s), before);
+    const tools::Outcome again = tools::playShot(s, trial, false);
+    EXPECT_EQ(tools::pack(again), tools::pack(first));
+    EXPECT_EQ(fingerprint(s), after);
+
+    // The search's own trial: the level as it was, however often it is tried.
+    s.restore(mid);
+    tools::Search search{s, false, s.bottleTotal(), s.radiusPull(), tools::Clock::now() + std::chrono::minutes(1)};
+    EXPECT_EQ(tools::pack(search.trial(trial)), tools::pack(search.trial(trial)));
+    EXPECT_EQ(fingerprint(s), before);
 }
 
 TEST_F(ShotSearch, FindsNothingWithFewerShotsThanTheLevelNeeds) {
