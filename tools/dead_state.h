@@ -3,8 +3,8 @@
 // any more. Either it is off the screen (game/objects/standing_bottles.h), or it is
 // wedged where nothing touches it: given a ball (the game's own continue, bought), none
 // of the search's grid of shots (the coarse one, then the fine one) moves or breaks it
-// within 10 s of simulation after the ball. Each grid shot is undone after it
-// (LevelSession::restore); the level stays as it is, with the continue bought.
+// within 10 s of simulation after the ball. Each grid shot is undone after it (undone()
+// of shot_search.h); the level stays as it is, with the continue bought.
 #include "tools/shot_search.h"
 
 namespace tools {

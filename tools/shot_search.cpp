@@ -155,15 +155,23 @@ std::string inChild(const std::function<std::string()>& work) {
 
 // --- the search --------------------------------------------------------------------
 
+std::string undone(LevelSession& s, const std::function<std::string()>& work) {
+    if (s.framesRun() > kReplayCheaperFrames) return inChild(work);
+    const History before = s.history();
+    std::string out = work();
+    s.restore(before);
+    return out;
+}
+
 Outcome Search::trial(const Shot& shot) {
     ++trials;
-    const History before = session.history();
-    Outcome o = playShot(session, shot, timed);
-    o.situation = situation(session);
-    session.restore(before);
-    // As figures read back from a child process were (timeLeft to six digits), so a
-    // search takes the same decisions either way.
-    return unpackOutcome(pack(o));
+    // Read back as text either way (timeLeft to six digits), so the search takes the same
+    // decisions however the shot was undone.
+    return unpackOutcome(undone(session, [&] {
+        Outcome o = playShot(session, shot, timed);
+        o.situation = situation(session);
+        return pack(o);
+    }));
 }
 
 std::vector<Shot> Search::gridShots(bool fine) const {

@@ -5,7 +5,8 @@
 // (tools/level_session.h) until the ball is back and the level has settled, the level is
 // cleared or lost. A trial shot is played on the session itself and then undone
 // (LevelSession::restore: the level loaded again and what led to its state replayed),
-// in this process: no fork per shot.
+// in this process; only from a state more than kReplayCheaperFrames into the level,
+// where replaying costs more than a fork, does it run in a child process instead.
 //
 // The search looks for the fewest shots first. From a state of the level it tries a
 // grid of pulls over angle and length within the pull radius (four times as fine when
@@ -69,6 +70,15 @@ std::string situation(LevelSession& s);
 // Runs `work` in a child process, a copy of this one, and returns what it printed.
 std::string inChild(const std::function<std::string()>& work);
 
+// Frames played since the level was loaded beyond which replaying them (LevelSession::
+// restore: about 0.4 ms to load a level and 5 us a frame) costs more than a fork (about
+// 1.7 ms of the child's CPU, bench_levels' checker trials).
+inline constexpr long kReplayCheaperFrames = 240;
+
+// Runs `work` on `s` and leaves the level as it was, returning what `work` returned: in
+// this process, undone by restore, while that is the cheaper way; else in a child.
+std::string undone(LevelSession& s, const std::function<std::string()>& work);
+
 struct Trial {
     Shot shot;
     Outcome outcome;
@@ -89,7 +99,7 @@ struct Search {
     Clock::time_point deadline;
     long trials = 0;  // shots simulated by this process and the children it waited for (one a state)
 
-    // One shot from the level as it is now, then undone: the level stays as it is.
+    // One shot from the level as it is now, then undone (undone()): the level stays as it is.
     Outcome trial(const Shot& shot);
     // The coarse grid over angle and length, or the fine one.
     std::vector<Trial> grid(bool fine = false);
