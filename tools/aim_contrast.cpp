@@ -145,11 +145,15 @@ int main(int argc, char** argv) {
     bool allRead = true;
     for (int level : opt.levels) {
         tools::LevelSession session(level, {.draw = true, .dataDir = {}});
-        // The ball is pressed where it rests and dragged in even steps, as a finger would.
+        // A level that brings a new piece opens on its tip (a card a tap closes, one per
+        // kind), then the info panel; then the ball is pressed where it rests and dragged
+        // in even steps, as a finger would.
+        bool started = session.run("frames 1\n", error);
+        for (int i = 0; started && i < 16 && session.buttonShown("PieceTip"); ++i)
+            started = session.run("tap PieceTip\nframes 1\n", error);
         char script[160];
-        std::snprintf(script, sizeof script, "frames 1\ntap Levelplay\nframes 2\naim %g %g\nframes 2\n", opt.pullX,
-                      opt.pullY);
-        if (!session.run(script, error)) {
+        std::snprintf(script, sizeof script, "tap Levelplay\nframes 2\naim %g %g\nframes 2\n", opt.pullX, opt.pullY);
+        if (!started || !session.run(script, error)) {
             std::fprintf(stderr, "aim_contrast: level %d: %s\n", level, error.c_str());
             return 1;
         }
