@@ -156,9 +156,12 @@ TEST_F(ShotSearch, ABottleNoShotCanTouchIsOutOfReachAndBottlesInReachAreNot) {
         const int bottles = session.bottleTotal();
         EXPECT_EQ(tools::bottleOutOfReach(s), c.outOfReach) << "level " << c.level;
         const long everyShot = static_cast<long>(s.gridShots().size() + s.gridShots(/*fine=*/true).size());
-        if (c.outOfReach) EXPECT_EQ(s.trials, everyShot) << "every grid shot tried";
-        if (!c.outOfReach) EXPECT_GT(s.trials, 0);
-        EXPECT_EQ(session.bottleTotal(), bottles) << "the probes ran in children";
+        if (c.outOfReach) {
+            EXPECT_EQ(s.trials, everyShot) << "every grid shot tried";
+        } else {
+            EXPECT_GT(s.trials, 0);
+        }
+        EXPECT_EQ(session.bottleTotal(), bottles) << "the probes left the level as it stood";
     }
 }
 
