@@ -8,6 +8,9 @@
 //           frame the ball lies wholly off screen to the first frame it is back in the
 //           slingshot (the pulls below are tried in turn; the first that misses and
 //           leaves counts);
+//   shot    the first of the pulls below that breaks nothing, whether or not it leaves
+//           the screen (a weak one rolls along the ground): from the release to the
+//           first frame the ball is back in the slingshot;
 //   last    the same missing shot taken until no ball is left: from the frame the count
 //           reaches 0 to the frame the out-of-balls offer (or the failure panel) shows;
 //   clear   the level's stored solution: from the frame the last bottle breaks to the
@@ -38,10 +41,10 @@ namespace {
 
 constexpr float kScreenHalfWidth = 10.f * 1280.f / 720.f * 0.5f;
 constexpr int kGiveUp = 60 * 20;  // frames: a wait this long is reported as not ending
-// Pulls (metres back from the rest point) that tend to miss: flat and strong over the
-// pieces, steep and strong, weak along the ground.
-constexpr float kMissPulls[][2] = {{-1.5f, 0.0f}, {-1.2f, -0.9f}, {-0.9f, -1.2f}, {-1.5f, -0.3f},
-                                   {-0.6f, 0.3f}, {-1.5f, 0.3f},  {-0.3f, 0.0f}};
+// Pulls (metres back from the rest point) that tend to miss: weak along the ground, flat
+// and strong over the pieces, steep and strong.
+constexpr float kMissPulls[][2] = {{-0.6f, 0.3f}, {-0.9f, 0.3f}, {-1.5f, 0.0f}, {-1.2f, -0.9f},
+                                   {-0.9f, -1.2f}, {-1.5f, -0.3f}, {-1.5f, 0.3f}};
 
 int usage(const char* why) {
     std::fprintf(stderr, "next_shot_timing: %s\nusage: next_shot_timing [--levels 2,11,21,...]\n", why);
@@ -86,16 +89,20 @@ bool begin(tools::LevelSession& s, std::string& error) {
 }
 
 struct Miss {
+    int shot = -1;        // release -> back in the sling
     int frames = -1;      // leaving the screen -> back in the sling
     int lastFrames = -1;  // count at 0 -> the offer
 };
 
 // One missing shot from the sling: the frames from its last frame on screen to its
-// return, or -1 when it broke something, never left the screen or never came back.
-int missOnce(tools::LevelSession& s, const float* pull, std::string& error) {
+// return, or -1 when it broke something, never left the screen or never came back;
+// `whole` gets the frames from the release to its return (-1 when it broke something).
+int missOnce(tools::LevelSession& s, const float* pull, std::string& error, int& whole) {
+    whole = -1;
     const int bottles = s.bottleTotal();
     const int balloons = s.balloons();
     if (!s.run(shotLine(pull), error)) return -1;
+    const long released = s.framesRun();
     long left = -1;
     bool wasOff = false;
     for (int f = 0; f < kGiveUp && s.ballOut(); ++f) {
@@ -105,7 +112,9 @@ int missOnce(tools::LevelSession& s, const float* pull, std::string& error) {
         wasOff = off;
         if (s.phase() != tools::LevelPhase::Playing) break;
     }
-    if (s.ballOut() || s.bottleTotal() != bottles || s.balloons() != balloons || left < 0) return -1;
+    if (s.ballOut() || s.bottleTotal() != bottles || s.balloons() != balloons) return -1;
+    whole = static_cast<int>(s.framesRun() - released);
+    if (left < 0) return -1;
     // Counted from the frame in which it first lay wholly off screen.
     return static_cast<int>(s.framesRun() - left);
 }
@@ -115,7 +124,9 @@ Miss measureMiss(int level, std::string& error) {
     for (const auto& pull : kMissPulls) {
         tools::LevelSession s(level);
         if (!begin(s, error)) return m;
-        const int frames = missOnce(s, pull, error);
+        int whole = -1;
+        const int frames = missOnce(s, pull, error, whole);
+        if (m.shot < 0) m.shot = whole;
         if (frames < 0) continue;
         m.frames = frames;
         // The same shot until no ball is left; each must miss the same way.
@@ -200,8 +211,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "next_shot_timing: %s\n", error.c_str());
         return 1;
     }
-    std::printf("%-6s %-16s %-16s %-16s\n", "level", "miss->ready", "0 balls->offer", "break->clear");
-    std::vector<int> misses, lasts, clears;
+    std::printf("%-6s %-16s %-16s %-16s %-16s\n", "level", "shot->ready", "miss->ready", "0 balls->offer",
+                "break->clear");
+    std::vector<int> shots, misses, lasts, clears;
     for (int level : levels) {
         const Miss m = measureMiss(level, error);
         char name[32];
@@ -211,12 +223,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "next_shot_timing: level %d: %s\n", level, error.c_str());
             return 1;
         }
-        std::printf("%-6d %-16s %-16s %-16s\n", level, cell(m.frames).c_str(), cell(m.lastFrames).c_str(),
-                    cell(clear).c_str());
+        std::printf("%-6d %-16s %-16s %-16s %-16s\n", level, cell(m.shot).c_str(), cell(m.frames).c_str(),
+                    cell(m.lastFrames).c_str(), cell(clear).c_str());
+        if (m.shot >= 0) shots.push_back(m.shot);
         if (m.frames >= 0) misses.push_back(m.frames);
         if (m.lastFrames >= 0) lasts.push_back(m.lastFrames);
         if (clear >= 0) clears.push_back(clear);
     }
+    summary("missing shot released -> next shot ready", shots);
     summary("miss leaving the screen -> next shot ready", misses);
     summary("count at 0 -> offer", lasts);
     summary("last break -> clear panel", clears);

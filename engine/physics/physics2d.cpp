@@ -62,19 +62,24 @@ bool Physics2D::OverlapAny(Vec2 lower, Vec2 upper, std::span<const Collider2D* c
     if (!w) return false;
     struct Query : b2QueryCallback {
         std::span<const Collider2D* const> except;
+        b2AABB box;
         bool found = false;
         bool ReportFixture(b2Fixture* f) override {
             const auto* c = reinterpret_cast<const Collider2D*>(f->GetUserData().pointer);
             if (std::find(except.begin(), except.end(), c) != except.end()) return true;
-            found = true;
-            return false;  // one is enough
+            // The tree's boxes are fattened; the fixture's own box says whether it meets.
+            for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child)
+                if (b2TestOverlap(f->GetAABB(child), box)) {
+                    found = true;
+                    return false;  // one is enough
+                }
+            return true;
         }
     } query;
     query.except = except;
-    b2AABB box;
-    box.lowerBound.Set(lower.x, lower.y);
-    box.upperBound.Set(upper.x, upper.y);
-    w->box2d().QueryAABB(&query, box);
+    query.box.lowerBound.Set(lower.x, lower.y);
+    query.box.upperBound.Set(upper.x, upper.y);
+    w->box2d().QueryAABB(&query, query.box);
     return query.found;
 }
 

@@ -50,7 +50,6 @@ void Skull::start() {
     // level's counters: everything the frame's input and the first reset read.
     slingpos = transform().position();
     insideCol = scene().find("insideCol");
-    findPassable();
     LevelPlay::iscanshoot = false;
     gameController = scene().findObjectOfType<GameController>();
     // The chosen look; a number the list has no entry for keeps the look as built.
@@ -175,6 +174,7 @@ void Skull::throwBall() {
     isBallThrown = true;
     engine::Prefs::SetInt(keys::kShotsFired, engine::Prefs::GetInt(keys::kShotsFired, 0) + 1);
     ++throws_;
+    findPassable();
     if (catapultLineFront) catapultLineFront->setEnabled(false);
     if (catapultLineBack) catapultLineBack->setEnabled(false);
     if (GameController* gc = controller()) gc->HideDots();

@@ -88,7 +88,7 @@ public:
 private:
     void stretchSound();
     // The colliders the ball may meet without it mattering: its own, the ground and the
-    // border (found at start-up), and the top of the ground (when the level has one).
+    // border (found at each launch), and the top of the ground (when the level has one).
     void findPassable();
     std::array<const engine::Collider2D*, 8> passable_{};
     size_t passableCount_ = 0;

@@ -19,8 +19,10 @@ namespace {
 
 // The logical screen the camera shows (1280 × 720): width over height.
 constexpr float kScreenAspect = 1280.f / 720.f;
-// How far below the ground's top the ball's lowest point may sit and how fast it may
-// rise or fall while it counts as rolling on the ground.
+// How far above the ground's top the ball's lowest point may sit (on a flat piece on the
+// floor, a breaker strip) and how fast it may rise or fall while it counts as rolling on
+// the floor; what lies wholly below its lowest point (+ the slack) it rolls over.
+constexpr float kFloorBand = 0.5f;
 constexpr float kOnGroundSlack = 0.05f;
 constexpr float kRollingVerticalSpeed = 0.5f;
 // Slower than this across the screen, the ball is left to come to rest as before.
@@ -67,14 +69,17 @@ bool Skull::spent() const {
         if (at.y + r < eye.y - halfHeight && v.y < 0) return true;
     }
 
-    // Rolling on the ground, away from every piece: nothing but the ground and the
-    // border lies anywhere from its trailing edge on in the direction it rolls.
+    // Rolling on the floor (the ground or a flat piece on it), away from every piece:
+    // from its trailing edge on in the direction it rolls, nothing but the ground, the
+    // border and what it rolls over reaches above its lowest point.
     if (!hasGround_) return false;
-    const bool onGround = at.y - r <= groundTop_ + kOnGroundSlack && std::fabs(v.y) <= kRollingVerticalSpeed;
-    if (!onGround || std::fabs(v.x) < kMovingAway) return false;
+    const float bottom = at.y - r;
+    const bool onFloor = bottom <= groundTop_ + kFloorBand && std::fabs(v.y) <= kRollingVerticalSpeed;
+    if (!onFloor || std::fabs(v.x) < kMovingAway) return false;
     const std::span<const engine::Collider2D* const> except(passable_.data(), passableCount_);
-    if (v.x > 0) return !engine::Physics2D::OverlapAny({at.x - r, -kFar}, {kFar, kFar}, except);
-    return !engine::Physics2D::OverlapAny({-kFar, -kFar}, {at.x + r, kFar}, except);
+    const float above = bottom + kOnGroundSlack;
+    if (v.x > 0) return !engine::Physics2D::OverlapAny({at.x - r, above}, {kFar, kFar}, except);
+    return !engine::Physics2D::OverlapAny({-kFar, above}, {at.x + r, kFar}, except);
 }
 
 }  // namespace game

@@ -470,7 +470,23 @@ TEST_F(SkullTest, SpentBallFadesAtOnceAndIsBackThreeTenthsLater) {
         const engine::Vec3 at = skull->transform().position();
         EXPECT_NEAR(at.y, 0.3f, 0.06f) << "on the ground";
         EXPECT_GT(at.x - 0.3f, 2) << "its trailing edge past the shelf's end";
+        EXPECT_LT(at.x, 4) << "well on screen, not faded for leaving it";
         EXPECT_GT(body->velocity().x, 0.05f) << "still rolling away";
+        expectBackIn18Frames();
+    }
+    {
+        SCOPED_TRACE("rolling on a flat strip along the floor past every piece");
+        start();
+        ground();
+        shelf(-30, 30, 0.1f);  // a strip wall to wall, 0.2 m high, that the ball rolls on
+        shelf(-2, 2, 2);
+        press(kRest.xy());
+        drag({-7, 1.5f});
+        release();
+        ASSERT_GT(untilFade(600), 0);
+        EXPECT_NEAR(skull->transform().position().y, 0.5f, 0.06f) << "on the strip";
+        EXPECT_GT(skull->transform().position().x - 0.3f, 2) << "past the shelf";
+        EXPECT_LT(skull->transform().position().x, 4) << "well on screen, not faded for leaving it";
         expectBackIn18Frames();
     }
     {
