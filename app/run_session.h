@@ -59,6 +59,8 @@ public:
     int finish();
 
     bool headless() const { return options_.headless; }
+    // The script has run to its end (or there was none).
+    bool scriptDone() const { return scriptDone_; }
     // Frames a second the game asks for; 0 or less for "as fast as the host likes".
     int targetFrameRate() { return engine_->time().targetFrameRate; }
 

@@ -39,11 +39,9 @@
 //    the scheduler took the thread off the CPU for. Allocations per frame (operator
 //    new, counted by the project's own counting allocator) are split by what the frame
 //    held: at rest, a ball in flight, a break (the frame made new objects: shards,
-//    bursts, explosions, a sound). A break's allocations are split again: the new
-//    objects' own storage (made while engine::OwnStorage says so: the objects, their
-//    names, their components and the lists those keep of their own) and everything
-//    else ("not own": lists of the scene or of older objects growing, temporaries),
-//    which should be nothing. Every heap call of the process (malloc too, SDL's, FreeType's,
+//    bursts, explosions). Whether a break allocates only its new objects' own storage
+//    is held by the suite's FrameAllocations test, which follows every block to its
+//    free (nothing in the game marks its allocations for it). Every heap call of the process (malloc too, SDL's, FreeType's,
 //    Box2D's) is counted as well by the library that made it (tools/heap_census.h), per
 //    kind of frame. A level's first frame, in which its start hooks build the
 //    objects of play (aim dots, the ball), is counted apart, not as a break. The first
@@ -88,7 +86,6 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/own_storage.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/cache_folder.h"
 #include "engine/platform/heap.h"
@@ -224,7 +221,6 @@ struct FrameSample {
     bool stepTimed = false;
     bool clear = false;  // the frame that cleared the level
     size_t allocations = 0;
-    size_t ownAllocations = 0;  // of those, new objects' own storage
     FrameKind kind = FrameKind::Rest;
 };
 
@@ -261,7 +257,6 @@ public:
             heap_census::counts(heapBefore_);
         }
         allocationsBefore_ = counter_.count();
-        ownBefore_ = counter_.ownCount();
         cpuStart_ = threadCpuSeconds();
         start_ = Clock::now();
     }
@@ -269,7 +264,6 @@ public:
         const Clock::time_point end = Clock::now();
         const double cpuEnd = threadCpuSeconds();
         const size_t allocations = counter_.count() - allocationsBefore_;
-        const size_t own = counter_.ownCount() - ownBefore_;
         uint64_t heapAfter[heap_census::kLibraries];
         if (heap_) heap_census::counts(heapAfter);
         FrameSample s;
@@ -279,7 +273,6 @@ public:
         s.stepTimed = timeStep_ && s.stepped;
         s.stepSeconds = stepSeconds_ - stepBefore_;
         s.allocations = allocations;
-        s.ownAllocations = own;
         if (samples.empty()) s.kind = FrameKind::First;
         else if (session_.engine().scene().objectsMade() > objectsMade_) s.kind = FrameKind::Break;
         else if (flying_ || session_.ballOut()) s.kind = FrameKind::Flight;
@@ -302,30 +295,25 @@ private:
     testing_alloc::AllocationCounter counter_;
     double stepSeconds_ = 0, stepBefore_ = 0, cpuStart_ = 0;
     uint64_t stepsBefore_ = 0;
-    size_t allocationsBefore_ = 0, ownBefore_ = 0;
+    size_t allocationsBefore_ = 0;
     uint64_t objectsMade_ = 0;
     bool flying_ = false, timeStep_ = false, clearSeen_ = false;
     Clock::time_point start_;
 };
 
-// Allocations of a kind of frame: all of them, and those that are not new objects' own storage.
+// Allocations of a kind of frame.
 struct AllocStats {
     long frames = 0;
     size_t total = 0, most = 0;
-    size_t otherTotal = 0, otherMost = 0;
-    void add(size_t n, size_t own) {
+    void add(size_t n) {
         ++frames;
         total += n;
         most = std::max(most, n);
-        otherTotal += n - own;
-        otherMost = std::max(otherMost, n - own);
     }
     void merge(const AllocStats& o) {
         frames += o.frames;
         total += o.total;
         most = std::max(most, o.most);
-        otherTotal += o.otherTotal;
-        otherMost = std::max(otherMost, o.otherMost);
     }
     static std::string meanMax(long frames, size_t total, size_t most) {
         if (frames == 0) return "-";
@@ -334,7 +322,6 @@ struct AllocStats {
         return buf;
     }
     std::string text() const { return meanMax(frames, total, most); }
-    std::string otherText() const { return meanMax(frames, otherTotal, otherMost); }
 };
 
 struct LevelFigures {
@@ -388,7 +375,7 @@ LevelFigures summarise(int level, const std::vector<std::vector<FrameSample>>& r
                            : s.kind == FrameKind::Break  ? f.breaks
                            : s.kind == FrameKind::Flight ? f.flight
                                                          : f.rest;
-        into.add(s.allocations, s.ownAllocations);
+        into.add(s.allocations);
     }
     f.medianUs = median(medians);
     f.p99Us = median(p99s);
@@ -398,16 +385,16 @@ LevelFigures summarise(int level, const std::vector<std::vector<FrameSample>>& r
 }
 
 void printHeader() {
-    std::printf("%-7s %6s %9s %9s %9s %9s %7s %11s %11s %11s %11s\n", "level", "frames", "median", "p99", "worst",
-                "step", "ratio", "alloc rest", "flight", "break", "not own");
-    std::printf("%-7s %6s %9s %9s %9s %9s %7s %11s %11s %11s %11s\n", "", "", "us", "us", "us", "us", "f/step",
-                "mean/max", "mean/max", "mean/max", "of break");
+    std::printf("%-7s %6s %9s %9s %9s %9s %7s %11s %11s %11s\n", "level", "frames", "median", "p99", "worst",
+                "step", "ratio", "alloc rest", "flight", "break");
+    std::printf("%-7s %6s %9s %9s %9s %9s %7s %11s %11s %11s\n", "", "", "us", "us", "us", "us", "f/step",
+                "mean/max", "mean/max", "mean/max");
 }
 
 void printRow(const std::string& name, const LevelFigures& f) {
-    std::printf("%-7s %6ld %9.1f %9.1f %9.1f %9.1f %7.2f %11s %11s %11s %11s\n", name.c_str(), f.frames, f.medianUs,
+    std::printf("%-7s %6ld %9.1f %9.1f %9.1f %9.1f %7.2f %11s %11s %11s\n", name.c_str(), f.frames, f.medianUs,
                 f.p99Us, f.worstUs, f.stepUs, f.ratio, f.rest.text().c_str(), f.flight.text().c_str(),
-                f.breaks.text().c_str(), f.breaks.otherText().c_str());
+                f.breaks.text().c_str());
 }
 
 // Below a table: every heap call a frame by kind of frame, the libraries that make most.
@@ -432,9 +419,8 @@ void printHeap(const HeapByKind& h) {
 
 // Below a table: the levels' first frames, apart from the breaks.
 void printFirstFrames(const LevelFigures& all) {
-    std::printf("(each level's first frame, its start hooks building the objects of play: %s allocations (mean/max),\n"
-                " %s of them not new objects' own storage)\n",
-                all.first.text().c_str(), all.first.otherText().c_str());
+    std::printf("(each level's first frame, its start hooks building the objects of play: %s allocations (mean/max))\n",
+                all.first.text().c_str());
 }
 
 LevelFigures summaryRow(const std::vector<LevelFigures>& levels, int& worstLevel) {
@@ -775,7 +761,6 @@ int run(int argc, char** argv) {
     if (o.plain.empty()) o.plain = besideThisTool(argv[0], "bench_plain_loop");
     if (o.probe.empty()) o.probe = besideThisTool(argv[0], "libframe_probe.so");
     engine::LogBook::setEcho(false);
-    testing_alloc::AllocationCounter::setOwnStorageQuery(&engine::OwnStorage::active);
 
     std::string error;
     if (!prepareContent(error)) {

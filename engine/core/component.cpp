@@ -18,28 +18,12 @@ size_t newClassSlot() {
 }
 
 namespace {
-
-thread_local bool t_verdictsGone = false;
-
-// Room for this many classes from the start, so a class met for the first time in play (a
-// shard's collider meeting a list of renderables) costs no allocation.
-constexpr size_t kClassRoom = 128;
-
-struct Verdicts {
-    Verdicts() { byTarget.reserve(kClassRoom); }
-    ~Verdicts() { t_verdictsGone = true; }
-    std::vector<std::vector<CastVerdict>> byTarget;
-};
-
+std::atomic<std::int64_t> g_verdicts[kVerdictClasses][kVerdictClasses];
 }  // namespace
 
-std::vector<CastVerdict>* castVerdicts(size_t target) {
-    if (t_verdictsGone) return nullptr;
-    thread_local Verdicts verdicts;
-    if (target >= verdicts.byTarget.size()) verdicts.byTarget.resize(target + 1);
-    std::vector<CastVerdict>& row = verdicts.byTarget[target];
-    if (row.capacity() == 0) row.reserve(kClassRoom);
-    return &row;
+std::atomic<std::int64_t>* castVerdict(size_t target, size_t componentClass) {
+    if (target >= kVerdictClasses || componentClass >= kVerdictClasses) return nullptr;
+    return &g_verdicts[target][componentClass];
 }
 
 Transform& Component::transform() const { return owner_->transform(); }

@@ -9,6 +9,7 @@
 //   onContactBegin / onContactEnd / onTriggerEnter   after the step, from a buffer
 //   update       frame tick, only while enabled on an active object
 //   onDestroy    at the end of the frame in which its object was destroyed
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -38,17 +39,17 @@ size_t classSlot() {
 
 class Component;
 
-// What dynamic_cast<T*>(&c) gives, remembered per class of component (on this thread):
-// whether that class is a T, and where in it the T is, which is the same in every object
-// of the class. getComponent and the scene's look-ups go through it, so a search over an
-// object's components costs no dynamic_cast once each class has been met.
-struct CastVerdict {
-    bool known = false, matches = false;
-    std::ptrdiff_t offset = 0;
-};
-// The verdicts for target class slot `target`, by component class slot; null while the
-// thread is ending.
-std::vector<CastVerdict>* castVerdicts(size_t target);
+// What dynamic_cast<T*>(&c) gives, remembered per class of component: whether that
+// class is a T, and where in it the T is, which is the same in every object of the
+// class. getComponent and the scene's look-ups go through it, so a search over an
+// object's components costs no dynamic_cast once each class has been met. The verdicts
+// sit in a table of fixed size made with the program (kVerdictClasses classes each way;
+// a class past it is cast every time), so meeting a class allocates nothing. A verdict
+// is one word: 0 unknown, else the T's offset in the class shifted left by 2, bit 1
+// "is a T", bit 0 "known"; verdicts are the same on every thread, so any thread may
+// write one.
+inline constexpr size_t kVerdictClasses = 512;
+std::atomic<std::int64_t>* castVerdict(size_t target, size_t componentClass);
 template <class T>
 T* componentAs(Component& c);
 
@@ -122,15 +123,16 @@ private:
 
 template <class T>
 T* componentAs(Component& c) {
-    std::vector<CastVerdict>* row = c.classSlot_ == SIZE_MAX ? nullptr : castVerdicts(classSlot<T>());
-    if (!row) return dynamic_cast<T*>(&c);
-    if (c.classSlot_ >= row->size()) row->resize(c.classSlot_ + 1);
-    CastVerdict& v = (*row)[c.classSlot_];
-    if (!v.known) {
+    std::atomic<std::int64_t>* slot = castVerdict(classSlot<T>(), c.classSlot_);
+    if (!slot) return dynamic_cast<T*>(&c);
+    std::int64_t v = slot->load(std::memory_order_relaxed);
+    if (v == 0) {
         T* t = dynamic_cast<T*>(&c);
-        v = {true, t != nullptr, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(&c) : 0};
+        const std::ptrdiff_t offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(&c) : 0;
+        v = (std::int64_t(offset) << 2) | (t ? 2 : 0) | 1;
+        slot->store(v, std::memory_order_relaxed);
     }
-    return v.matches ? reinterpret_cast<T*>(reinterpret_cast<char*>(&c) + v.offset) : nullptr;
+    return (v & 2) ? reinterpret_cast<T*>(reinterpret_cast<char*>(&c) + (v >> 2)) : nullptr;
 }
 
 }  // namespace engine

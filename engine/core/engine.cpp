@@ -56,6 +56,13 @@ void Engine::Frame(float dt) {
     for (auto& s : subsystems_) s->beginFrame(*this);
     // 2. first frames
     scene_->runStarts();
+    // The scene's first frame builds the objects of play anyway: the types its start
+    // hooks looked up get their lists now, and the room kept for play is made after
+    // every start hook of the frame, so what they made does not take it.
+    if (!sceneStarted_) {
+        scene_->readyForPlay();
+        for (auto& s : subsystems_) s->sceneStarted(*this);
+    }
     sceneStarted_ = true;
     // 3. physics
     time_.accumulator += static_cast<double>(time_.scaledDeltaTime);
@@ -163,8 +170,11 @@ void Engine::switchTo(int buildIndex) {
     for (auto& s : subsystems_) s->sceneUnloaded(*this);
     LogBook::keepRoom();  // lines the next scene logs in play take kept room
     activeIndex_ = buildIndex;
-    Scene::BuildScope scope(*scene_);
-    entry->build(*scene_);
+    {
+        Scene::BuildScope scope(*scene_);
+        entry->build(*scene_);
+    }
+    scene_->makeAskedTypeLists();
 }
 
 std::string Engine::activeSceneName() const {

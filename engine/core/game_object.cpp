@@ -5,7 +5,11 @@
 namespace engine {
 
 GameObject::GameObject(Scene& scene, std::string name)
-    : scene_(scene), name_(std::move(name)), createdFrame_(scene.time().frameCount), transform_(*this) {}
+    : scene_(scene), name_(std::move(name)), createdFrame_(scene.time().frameCount), transform_(*this) {
+    // Room for the components most objects get (a shard's four), so adding them moves
+    // no list: the object's own storage is made once.
+    components_.reserve(kComponentRoom);
+}
 
 GameObject::~GameObject() = default;
 
@@ -14,10 +18,7 @@ void GameObject::attach(std::unique_ptr<Component> c, uint8_t hooks, size_t clas
     c->hooks_ = hooks;
     c->classSlot_ = classSlot;
     Component& ref = *c;
-    {
-        OwnStorage own;  // the object's list of its components
-        components_.push_back(std::move(c));
-    }
+    components_.push_back(std::move(c));
     scene_.componentAdded(ref);
 }
 

@@ -9,7 +9,6 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "engine/core/own_storage.h"
 #include "engine/core/tag.h"
 #include "engine/core/transform.h"
 
@@ -43,10 +42,7 @@ public:
     T* addComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
         std::unique_ptr<T> c;
-        {
-            OwnStorage own;
-            c = std::make_unique<T>(std::forward<Args>(args)...);
-        }
+        c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
         attach(std::move(c), Component::hooksOf<T>(), classSlot<T>());
         return raw;
@@ -86,6 +82,7 @@ public:
         collectInChildren<T>(out, includeInactive);
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    static constexpr size_t kComponentRoom = 4;
 
     // Internal: re-evaluates the active state of this subtree after a change.
     void hierarchyChanged();

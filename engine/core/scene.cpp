@@ -1,6 +1,7 @@
 #include "engine/core/scene.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -9,28 +10,37 @@ Scene::Scene(Time& time) : time_(time), routines_(time) {
     for (auto* list : {&toDestroy_, &objectBatch_, &childStack_}) list->reserve(64);
     for (auto* list : {&componentsToDestroy_, &componentBatch_}) list->reserve(64);
     delayed_.reserve(64);
-    typeListsInUse_.reserve(64);
+    typeLists_.resize(kAskedRoom);
+    typeListsInUse_.reserve(kAskedRoom);
 }
 
 void Scene::offer(TypeList& list, Component& c) {
     if (void* as = list.cast(c)) list.members.push_back({&c, as});
 }
 
-const std::vector<Scene::TypeMember>& Scene::startTypeList(size_t slot, TypeCast cast) const {
-    if (slot >= typeLists_.size()) typeLists_.resize(slot + 1);
-    TypeList& list = typeLists_[slot];
-    list.cast = cast;
-    if (componentRoom_ > 0) {
+void Scene::makeAskedTypeLists() {
+    for (size_t slot = 0; slot < typeLists_.size(); ++slot) {
+        TypeList& list = typeLists_[slot];
+        if (!list.cast || list.made) continue;
         size_t n = 0;
-        for (Component* c : components_) n += cast(*c) != nullptr;
+        for (Component* c : components_) n += list.cast(*c) != nullptr;
         list.members.reserve(n + componentRoom_);
+        for (Component* c : components_) offer(list, *c);
+        list.made = true;
+        typeListsInUse_.push_back(slot);
     }
-    for (Component* c : components_) offer(list, *c);
-    typeListsInUse_.push_back(slot);
-    return list.members;
 }
 
 void Scene::keepRoom(size_t objects, size_t components) {
+    objectRoomAsked_ = objects;
+    componentRoomAsked_ = components;
+    if (buildDepth_ == 0) readyForPlay();
+}
+
+void Scene::readyForPlay() {
+    makeAskedTypeLists();
+    if (objectRoomAsked_ == 0 && componentRoomAsked_ == 0) return;
+    const size_t objects = std::exchange(objectRoomAsked_, 0), components = std::exchange(componentRoomAsked_, 0);
     for (auto* list : {&toDestroy_, &objectBatch_, &childStack_}) list->reserve(list->size() + objects);
     objects_.reserve(objects_.size() + objects);
     delayed_.reserve(delayed_.size() + objects);
@@ -51,10 +61,7 @@ Scene::~Scene() {
 
 GameObject* Scene::createObject(const std::string& name, GameObject* parent) {
     std::unique_ptr<GameObject> made;
-    {
-        OwnStorage own;
-        made = std::make_unique<GameObject>(*this, name);
-    }
+    made = std::make_unique<GameObject>(*this, name);
     GameObject* o = made.get();
     objects_.push_back(std::move(made));
     ++objectsMade_;
@@ -239,7 +246,7 @@ void Scene::unloadAllButPersistent() {
     for (auto& o : objects_)
         if (!o->transform().parent() && !o->persistent_ && !o->isBeingDestroyed()) destroy(o.get());
     processDestroys();
-    componentRoom_ = 0;  // the next scene asks for its own
+    componentRoom_ = objectRoomAsked_ = componentRoomAsked_ = 0;  // the next scene asks for its own
 }
 
 // --- phases ----------------------------------------------------------------------

@@ -52,8 +52,12 @@ public:
 
     // Room in the scene's lists for `objects` more objects and `components` more
     // components (type lists made later included), so that making them in play (a
-    // break's shards) allocates only their own storage.
+    // break's shards) allocates only their own storage. Asked while the scene is being
+    // built, it is made by readyForPlay, beyond what the first frame makes.
     void keepRoom(size_t objects, size_t components);
+    // After a scene's first start hooks (the engine calls it): the lists of the types
+    // looked up so far and the room asked for while it was built.
+    void readyForPlay();
 
     // --- destroying --------------------------------------------------------------
     // At the end of this frame, or once `delaySeconds` of game time have passed.
@@ -63,9 +67,11 @@ public:
     void dontDestroyOnLoad(GameObject* object);
 
     // --- looking up (active objects only, creation order; objects on their way out
-    // are not found). The look-ups by type walk only the components of that type: the
-    // scene keeps a list per type asked for, from the first look-up on, so a per-frame
-    // caller pays for the few components of its type, not a walk over all of them. ---
+    // are not found). None of them allocates but findGameObjectsWithTag and
+    // findObjectsOfType, which return a new list. The look-ups by type walk only the
+    // components of that type once the scene keeps a list for it; a type asked for
+    // without a list is found by a walk over every component, and gets its list at the
+    // next scene load or level's first frame (makeAskedTypeLists), not in play. ---
     GameObject* find(const std::string& name) const;
     GameObject* findIncludingInactive(const std::string& name) const;
     std::vector<GameObject*> findGameObjectsWithTag(const std::string& tag) const;
@@ -87,9 +93,12 @@ public:
     }
     template <class T>
     T* findObjectOfType() const {
-        for (const TypeMember& m : ofType<T>())
-            if (visible(*m.component)) return static_cast<T*>(m.as);
-        return nullptr;
+        T* found = nullptr;
+        forEachOfType<T>([&found](T* t) {
+            found = t;
+            return false;
+        });
+        return found;
     }
     template <class T>
     std::vector<T*> findObjectsOfType() const {
@@ -104,9 +113,18 @@ public:
     // it returns false; allocates nothing.
     template <class T, class Visit>
     void forEachOfType(Visit&& visit) const {
-        for (const TypeMember& m : ofType<T>())
-            if (visible(*m.component) && !visit(static_cast<T*>(m.as))) return;
+        if (const std::vector<TypeMember>* list = listOf(classSlot<T>())) {
+            for (const TypeMember& m : *list)
+                if (visible(*m.component) && !visit(static_cast<T*>(m.as))) return;
+            return;
+        }
+        asked(classSlot<T>(), [](Component& c) -> void* { return componentAs<T>(c); });
+        for (Component* c : components_)
+            if (T* t = componentAs<T>(*c); t && visible(*c) && !visit(t)) return;
     }
+    // Makes the list of every type looked up so far that has none (the engine calls it
+    // as a scene is built and after a level's first frame, frames that build anyway).
+    void makeAskedTypeLists();
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     // Objects made so far (benchmarks tell the frames that made some).
     uint64_t objectsMade() const { return objectsMade_; }
@@ -153,16 +171,19 @@ private:
     using TypeCast = void* (*)(Component&);
     struct TypeList {
         TypeCast cast = nullptr;  // componentAs<T>; null until the first look-up
+        bool made = false;        // members holds every component of the type
         std::vector<TypeMember> members;
     };
     static void offer(TypeList& list, Component& c);
-    template <class T>
-    const std::vector<TypeMember>& ofType() const {
-        const size_t slot = classSlot<T>();
-        if (slot < typeLists_.size() && typeLists_[slot].cast) return typeLists_[slot].members;
-        return startTypeList(slot, [](Component& c) -> void* { return componentAs<T>(c); });
+    const std::vector<TypeMember>* listOf(size_t slot) const {
+        return slot < typeLists_.size() && typeLists_[slot].made ? &typeLists_[slot].members : nullptr;
     }
-    const std::vector<TypeMember>& startTypeList(size_t slot, TypeCast cast) const;
+    // Notes a look-up of a type without a list, for makeAskedTypeLists; allocates
+    // nothing (room for kAskedRoom types is made with the scene).
+    void asked(size_t slot, TypeCast cast) const {
+        if (slot < typeLists_.size() && !typeLists_[slot].cast) typeLists_[slot].cast = cast;
+    }
+    static constexpr size_t kAskedRoom = 512;
 
 
     Time& time_;
@@ -189,6 +210,7 @@ private:
     mutable std::vector<TypeList> typeLists_;
     mutable std::vector<size_t> typeListsInUse_;
     size_t componentRoom_ = 0;  // what keepRoom asked for, for type lists made later
+    size_t objectRoomAsked_ = 0, componentRoomAsked_ = 0;  // asked in a build, made by readyForPlay
 };
 
 }  // namespace engine

@@ -18,6 +18,7 @@ public:
     // on screen), before any object of the next one exists.
     virtual void sceneSwitching(Engine&) {}
     virtual void sceneUnloaded(Engine&) {}             // a scene switch has removed objects
+    virtual void sceneStarted(Engine&) {}              // a scene's first start hooks have run
 };
 
 }  // namespace engine

@@ -3,12 +3,13 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <cmath>
 #include <cstdio>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/own_storage.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody2d.h"
 
@@ -95,16 +96,15 @@ std::string buildShape(const Collider2D::Piece& piece, const BodyFrameMap& map, 
     return {};
 }
 
-// Pieces of an outline being built, kept from call to call (cleared for each).
-std::vector<Collider2D::Piece>& scratchPieces() {
-    thread_local std::vector<Collider2D::Piece> pieces = [] {
-        std::vector<Collider2D::Piece> room;
-        room.reserve(16);  // a fan of 16 pieces is an outline of 98 points
-        return room;
-    }();
+// The pieces of an outline being built: the world's working list (cleared), else `own`.
+std::vector<Collider2D::Piece>& piecesIn(PhysicsWorld* world, std::vector<Collider2D::Piece>& own) {
+    std::vector<Collider2D::Piece>& pieces = world ? world->scratch().pieces : own;
     pieces.clear();
     return pieces;
 }
+
+// Pieces a collider may have without its built shapes leaving the stack.
+constexpr size_t kShapesOnStack = PhysicsWorld::kScratchPieces;
 
 }  // namespace
 
@@ -171,7 +171,8 @@ void Collider2D::setOffset(Vec2 offset) {
 void Collider2D::refresh() {
     if (!world_) {
         // Not in a world: still tell at once what is wrong with the shape.
-        std::vector<Piece>& pieces = scratchPieces();
+        std::vector<Piece> own;
+        std::vector<Piece>& pieces = piecesIn(PhysicsWorld::current(), own);
         std::string err = outline(pieces);
         error_ = err.empty() ? std::string() : typeName() + " on '" + gameObject().name() + "': " + err;
         if (!error_.empty()) LogError(error_);
@@ -197,10 +198,8 @@ void Collider2D::attach() {
     PhysicsWorld* world = PhysicsWorld::current();
     if (!world) return;
     world_ = world;
-    if (ignored_.capacity() < world->ignoredRoom()) {
-        OwnStorage own;  // the collider's list of what it ignores, with the room the world keeps
-        ignored_.reserve(world->ignoredRoom());
-    }
+    // The collider's list of what it ignores, with the room the world keeps.
+    if (ignored_.capacity() < world->ignoredRoom()) ignored_.reserve(world->ignoredRoom());
     if (Rigidbody2D* rb = findRigidbody()) {
         rb->ensureBody(*world);
         rigidbody_ = rb;
@@ -245,13 +244,15 @@ void Collider2D::destroyFixtures() {
 void Collider2D::buildFixtures() {
     b2Body* body = rigidbody_ ? rigidbody_->body_ : ownBody_;
     if (!body) return;
-    // Working storage kept from call to call: a shape rebuilt in flight allocates nothing.
-    std::vector<Piece>& pieces = scratchPieces();
-    thread_local std::vector<BuiltShape> shapes;
+    // The world's working list and the stack: a shape rebuilt in flight allocates nothing.
+    std::vector<Piece> ownPieces;
+    std::vector<Piece>& pieces = piecesIn(world_, ownPieces);
     std::string err = outline(pieces);
     BodyFrameMap map(transform(), rigidbody_ ? rigidbody_->transform() : transform());
-    shapes.clear();
-    shapes.resize(pieces.size());
+    std::array<BuiltShape, kShapesOnStack> onStack;
+    std::vector<BuiltShape> onHeap;
+    if (pieces.size() > onStack.size()) onHeap.resize(pieces.size());
+    const std::span<BuiltShape> shapes(onHeap.empty() ? onStack.data() : onHeap.data(), pieces.size());
     for (size_t i = 0; i < pieces.size() && err.empty(); ++i) err = buildShape(pieces[i], map, shapes[i]);
     if (!err.empty()) {
         error_ = typeName() + " on '" + gameObject().name() + "': " + err;
@@ -259,10 +260,7 @@ void Collider2D::buildFixtures() {
         return;
     }
     error_.clear();
-    if (fixtures_.capacity() < shapes.size()) {
-        OwnStorage own;  // the collider's list of its fixtures
-        fixtures_.reserve(shapes.size());
-    }
+    if (fixtures_.capacity() < shapes.size()) fixtures_.reserve(shapes.size());
     for (const BuiltShape& s : shapes) {
         b2FixtureDef def;
         def.shape = s.shape();
@@ -276,7 +274,8 @@ void Collider2D::buildFixtures() {
 }
 
 float Collider2D::shapeMass() const {
-    std::vector<Piece>& pieces = scratchPieces();
+    std::vector<Piece> own;
+    std::vector<Piece>& pieces = piecesIn(world_ ? world_ : PhysicsWorld::current(), own);
     if (!outline(pieces).empty()) return 0;
     Vec3 scale = transform().lossyScale();
     float sum = 0;
@@ -321,7 +320,6 @@ void Collider2D::addIgnored(Collider2D* other) {
     // before it joins the world.
     if (ignored_.capacity() == 0) {
         const PhysicsWorld* world = world_ ? world_ : PhysicsWorld::current();
-        OwnStorage own;  // the collider's list of what it ignores
         ignored_.reserve(std::max<size_t>(32, world ? world->ignoredRoom() : 0));
     }
     auto it = std::lower_bound(ignored_.begin(), ignored_.end(), other, std::less<>());

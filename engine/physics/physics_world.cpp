@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <chrono>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -126,7 +127,44 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
 
 // --- the world ---------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+namespace {
+
+// Pairs its broad phase reports to nobody.
+struct NoPairs {
+    void AddPair(void*, void*) {}
+};
+
+// Box2D keeps the broad phase's lists of moved proxies and of the pairs found in a step
+// at the size the busiest step so far needed, grown with malloc inside that step: a
+// break's shards all moving at once would grow them in flight. They are grown here to
+// kBroadPhaseRoom once, with the world: two overlapping proxies, the second moved that
+// many times and paired once, then taken away again, the second first, which leaves
+// the tree's free nodes in the order a fresh tree hands them out (so every later proxy
+// gets the number it would have got, and the pairs their order).
+constexpr int kBroadPhaseRoom = 1024;
+
+void growBroadPhase(b2World& world) {
+    b2BroadPhase& bp = const_cast<b2ContactManager&>(world.GetContactManager()).m_broadPhase;
+    b2AABB box;
+    box.lowerBound.Set(-1e6f, -1e6f);
+    box.upperBound.Set(-1e6f + 1, -1e6f + 1);
+    const int32 a = bp.CreateProxy(box, nullptr);
+    const int32 b = bp.CreateProxy(box, nullptr);
+    for (int i = 0; i < kBroadPhaseRoom; ++i) bp.TouchProxy(b);
+    NoPairs none;
+    bp.UpdatePairs(&none);
+    bp.DestroyProxy(b);
+    bp.DestroyProxy(a);
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+    growBroadPhase(impl_->world);
+    scratch_.pieces.reserve(kScratchPieces);
+    scratch_.points.reserve(kScratchPoints);
+    scratch_.colliders.reserve(kScratchColliders);
+}
 
 PhysicsWorld::~PhysicsWorld() {
     // Normally the scene has gone first; whatever is left forgets this world.
@@ -276,6 +314,14 @@ void PhysicsWorld::dispatchEvents() {
 }
 
 void PhysicsWorld::keepRoom(size_t bodies, size_t ignored) {
+    bodiesAsked_ = bodies, ignoredAsked_ = ignored;
+    const Engine* engine = Engine::currentOrNull();
+    if (!engine || engine->sceneStarted()) makeRoom();
+}
+
+void PhysicsWorld::makeRoom() {
+    if (bodiesAsked_ == 0 && ignoredAsked_ == 0) return;
+    const size_t bodies = std::exchange(bodiesAsked_, 0), ignored = std::exchange(ignoredAsked_, 0);
     bodies_.reserve(bodies_.size() + bodies);
     ignoredRoom_ = ignored;
     for (const BodySync& s : bodies_)

@@ -44,6 +44,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/subsystem.h"
+#include "engine/physics/collider2d.h"
 
 class b2World;
 class b2Body;
@@ -96,9 +97,24 @@ public:
     // of every collider on a body now and of every collider that joins later, so that
     // making objects in play (a break's shards, which the bottles, the ball and each
     // other ignore) allocates nothing of the world's or of older colliders'.
+    // Asked while the running engine builds a scene, the room is made once the scene's
+    // first frame has run (sceneStarted), beyond the bodies that frame makes.
     void keepRoom(size_t bodies, size_t ignored);
     size_t ignoredRoom() const { return ignoredRoom_; }
-    void sceneUnloaded(Engine&) override { ignoredRoom_ = 0; }  // the next scene says its own
+    void sceneStarted(Engine&) override { makeRoom(); }
+
+    // Working lists for building shapes and for moving colliders between bodies, made
+    // with the world: a collider built in play (a break's shards) allocates nothing for
+    // them. Each user clears what it takes; none of them is kept across calls.
+    struct Scratch {
+        std::vector<Collider2D::Piece> pieces;
+        std::vector<Vec2> points;
+        std::vector<Collider2D*> colliders;
+    };
+    Scratch& scratch() { return scratch_; }
+    // A fan of 16 pieces is an outline of 98 points.
+    static constexpr size_t kScratchPieces = 16, kScratchPoints = 128, kScratchColliders = 64;
+    void sceneUnloaded(Engine&) override { ignoredRoom_ = bodiesAsked_ = ignoredAsked_ = 0; }  // the next scene says its own
 
 private:
     friend class Collider2D;
@@ -148,6 +164,9 @@ private:
     std::vector<BodySync> bodies_;      // rigidbodies with a body
     std::vector<StaticSync> statics_;   // colliders on a static body of their own
     size_t ignoredRoom_ = 0;
+    void makeRoom();
+    Scratch scratch_;
+    size_t bodiesAsked_ = 0, ignoredAsked_ = 0;  // keepRoom's, made by makeRoom
 };
 
 }  // namespace engine

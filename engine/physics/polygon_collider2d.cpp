@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/core/own_storage.h"
+#include "engine/physics/physics_world.h"
 
 namespace engine {
 namespace {
@@ -57,17 +57,17 @@ std::string PolygonCollider2D::checkOutline(const std::vector<Vec2>& p) {
     return {};
 }
 
-const std::shared_ptr<const std::vector<Vec2>>& PolygonCollider2D::unitSquare() {
-    static const auto square = std::make_shared<const std::vector<Vec2>>(
-        std::vector<Vec2>{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}});
-    return square;
-}
+namespace {
+// Made as the program starts, so the first collider of a run (a shard's, in a break)
+// does not make it.
+const std::shared_ptr<const std::vector<Vec2>> g_unitSquare = std::make_shared<const std::vector<Vec2>>(
+    std::vector<Vec2>{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}});
+}  // namespace
+
+const std::shared_ptr<const std::vector<Vec2>>& PolygonCollider2D::unitSquare() { return g_unitSquare; }
 
 void PolygonCollider2D::setPoints(std::vector<Vec2> points) {
-    {
-        OwnStorage own;  // the collider's own copy of its points
-        points_ = std::make_shared<const std::vector<Vec2>>(std::move(points));
-    }
+    points_ = std::make_shared<const std::vector<Vec2>>(std::move(points));
     shapeChanged();
 }
 
@@ -80,13 +80,11 @@ std::string PolygonCollider2D::outline(std::vector<Piece>& out) const {
     std::string err = checkOutline(*points_);
     if (!err.empty()) return err;
     const std::vector<Vec2>& points = *points_;
-    // Points on a straight edge add nothing and would leave a thin sliver in a fan.
-    // Kept from call to call (cleared for each): a shard's outline is built without allocating.
-    thread_local std::vector<Vec2> pts = [] {
-        std::vector<Vec2> room;
-        room.reserve(64);
-        return room;
-    }();
+    // Points on a straight edge add nothing and would leave a thin sliver in a fan. In
+    // the world's working list: a shard's outline is built without allocating.
+    std::vector<Vec2> own;
+    PhysicsWorld* world = PhysicsWorld::current();
+    std::vector<Vec2>& pts = world ? world->scratch().points : own;
     pts.clear();
     for (size_t i = 0; i < points.size(); ++i) {
         Turn t = turnAt(points, i);

@@ -76,10 +76,10 @@ void Rigidbody2D::ensureBody(PhysicsWorld& world) {
 // Colliders below that were enabled before this rigidbody sit on static bodies (or an
 // ancestor's body); they move over to this one.
 void Rigidbody2D::adoptColliders() {
-    // A buffer kept from call to call (a call from inside this one makes its own).
-    thread_local std::vector<Collider2D*> spare;
+    // The world's working list, taken for the call (a call from inside this one makes its own).
     std::vector<Collider2D*> colliders;
-    colliders.swap(spare);
+    PhysicsWorld* world = world_ ? world_ : PhysicsWorld::current();
+    if (world) colliders.swap(world->scratch().colliders);
     gameObject().getComponentsInChildren(colliders);
     for (Collider2D* c : colliders) {
         if (c->rigidbody_ == this || !c->world_ || c->findRigidbody() != this) continue;
@@ -87,7 +87,7 @@ void Rigidbody2D::adoptColliders() {
         c->attach();
     }
     colliders.clear();
-    spare.swap(colliders);
+    if (world) world->scratch().colliders.swap(colliders);
 }
 
 void Rigidbody2D::releaseBody(bool reattachColliders) {

@@ -361,7 +361,8 @@ void PrefStore::settle() {
 // On the main thread, once the write is back: the log lines, what the others changed
 // taken in, and whether what is on disk is the current values.
 void PrefStore::takeResults() {
-    const fs::path file = dir_ / kFileName;
+    // The path is made only for a log line: a frame waiting on the write builds none.
+    const auto file = [this] { return dir_ / kFileName; };
     while (std::optional<SaveWriter::Result> r = writer_->take()) {
         if (r->number != lastSubmitted_ || !job_) continue;
         writing_ = false;
@@ -370,13 +371,13 @@ void PrefStore::takeResults() {
         if (!r->error.empty()) {
             // One line per streak of failures: a full disk would otherwise log every frame.
             if (!failing_)
-                LogError(oneLine("prefs: could not save " + file.string() + " (" + r->error + "); " +
-                                 whatIsOnDisk(file) + ", changes stay in memory until a save works"));
+                LogError(oneLine("prefs: could not save " + file().string() + " (" + r->error + "); " +
+                                 whatIsOnDisk(file()) + ", changes stay in memory until a save works"));
             failing_ = true;
             lastFailure_ = std::chrono::steady_clock::now();
             continue;
         }
-        if (failing_) Log(oneLine("prefs: saving " + file.string() + " works again"));
+        if (failing_) Log(oneLine("prefs: saving " + file().string() + " works again"));
         failing_ = false;
         if (job->written != job->mine) {
             // Others wrote too. Whatever changed here since this save was handed over goes

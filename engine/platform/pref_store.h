@@ -130,6 +130,10 @@ public:
     std::vector<std::pair<std::string, nlohmann::json>> dump() const;
 
     const std::filesystem::path& folder() const { return dir_; }
+    // Saves handed to the writer so far, and whether one is out (tools that count a
+    // frame's work tell the frames that save apart).
+    uint64_t savesHandedOver() const { return lastSubmitted_; }
+    bool saving() const { return writing_; }
 
     // For a platform that keeps the save somewhere other processes do not see through the
     // file (the browser: one record shared by its tabs, read under their own lock):

@@ -1,16 +1,20 @@
 #include "engine/runner/script_runner.h"
 
+#include <array>
+
 namespace engine {
 
 ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, ScriptHost& host)
-    : commands_(std::move(commands)), host_(host) {}
+    : commands_(std::move(commands)), host_(host) {
+    feeds_.reserve(kFeedRoom);
+}
 
 ScriptRunner::Step ScriptRunner::next() {
     if (!error_.empty()) return Step::Failed;
     for (;;) {
-        if (!feeds_.empty()) {
-            feed(feeds_.front());
-            feeds_.pop_front();
+        if (nextFeed_ < feeds_.size()) {
+            feed(feeds_[nextFeed_++]);
+            if (nextFeed_ == feeds_.size()) feeds_.clear(), nextFeed_ = 0;
             return Step::Frame;
         }
         if (idleFrames_ > 0) {
@@ -80,12 +84,12 @@ bool ScriptRunner::startShot(const ScriptCommand& c, bool release) {
     std::optional<Vec2> ball = host_.objectPosition(kBallName);
     const std::string what = release ? "shot" : "aim";
     if (!ball) return fail(what + ": no active object named " + kBallName);
-    std::vector<Vec2> points;
+    std::array<Vec2, kShotDragFrames + 1> points;
     for (int k = 0; k <= kShotDragFrames; ++k) {
         Vec2 world = *ball + c.point * (float(k) / float(kShotDragFrames));
         ScreenPoint p = host_.worldToScreen(world);
         if (!p.at) return fail(what + ": " + p.error);
-        points.push_back(*p.at);
+        points[size_t(k)] = *p.at;
     }
     feeds_.push_back({false, PointerAction::Down, points.front()});
     for (int k = 1; k <= kShotDragFrames; ++k) feeds_.push_back({false, PointerAction::Move, points[k]});

@@ -8,7 +8,6 @@
 //   shot: 8 (press on the ball, kShotDragFrames even steps of the drag, release where
 //   the drag ends)     aim: 7 (the same without the release)
 // So "down 10 10 / up" presses in one frame and releases in the next.
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -55,7 +54,11 @@ private:
     size_t pc_ = 0;
     int line_ = 0;
     int idleFrames_ = 0;
-    std::deque<Feed> feeds_;
+    // The pointer feeds of the command running, one a frame from nextFeed_ on; room for
+    // a shot's made with the runner, so carrying out a script allocates nothing.
+    static constexpr size_t kFeedRoom = kShotDragFrames + 2;
+    std::vector<Feed> feeds_;
+    size_t nextFeed_ = 0;
     Vec2 lastPointer_{};
     bool quit_ = false;
     std::string error_;

@@ -93,6 +93,8 @@ struct AdNetwork::Queued {
 // --- the network ------------------------------------------------------------------------
 
 AdNetwork::AdNetwork(Engine& engine) : engine_(engine) {
+    queue_.reserve(kQueueRoom);  // the events of a frame's finished loads and shows
+    delivering_.reserve(kQueueRoom);
     rewardedSlot_ = makeSlot(AdFormat::RewardedVideo, "");
     rewarded_.reset(new RewardedVideo(rewardedSlot_));
     overlay_ = std::make_unique<AdOverlay>(engine);
@@ -253,7 +255,9 @@ void AdNetwork::advanceVideo() {
 }
 
 void AdNetwork::deliver() {
-    std::vector<Queued> due;
+    // The due events move to the kept second list (their handlers may queue more, into
+    // the first), so neither list is ever made anew.
+    std::vector<Queued>& due = delivering_;
     due.swap(queue_);
     for (Queued& q : due) {
         auto slot = q.slot.lock();
@@ -268,6 +272,7 @@ void AdNetwork::deliver() {
             case detail::AdEvent::LeftApplication: slot->leftApplication.raise(); break;
         }
     }
+    due.clear();
 }
 
 detail::AdSlot* AdNetwork::onScreen() const {

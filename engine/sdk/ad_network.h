@@ -227,7 +227,8 @@ private:
     std::shared_ptr<detail::AdSlot> rewardedSlot_;
     std::unique_ptr<RewardedVideo> rewarded_;
     std::weak_ptr<detail::AdSlot> fullScreen_;
-    std::vector<Queued> queue_;
+    static constexpr size_t kQueueRoom = 16;
+    std::vector<Queued> queue_, delivering_;
     std::vector<AdLoadRecord> loadRequests_;
     std::unique_ptr<AdOverlay> overlay_;
     int adSerial_ = 0;  // picks the sample creative of each filled ad

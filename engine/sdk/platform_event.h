@@ -4,6 +4,9 @@
 // the frame. A handler may subscribe or unsubscribe others (itself included) while the
 // event is being raised: one added then first runs on the next raise, one removed then
 // does not run any more.
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -25,6 +28,16 @@ public:
     void unsubscribe(int id) { std::erase_if(entries_, [id](const Entry& e) { return e.id == id; }); }
 
     void raise(Args... args) {
+        // The handlers there at the raise: on the stack for up to kInline of them, so a
+        // raise allocates nothing.
+        if (entries_.size() <= kInline) {
+            std::array<Entry, kInline> snapshot;
+            const size_t n = entries_.size();
+            std::copy(entries_.begin(), entries_.end(), snapshot.begin());
+            for (size_t i = 0; i < n; ++i)
+                if (subscribed(snapshot[i].id)) (*snapshot[i].handler)(args...);
+            return;
+        }
         std::vector<Entry> snapshot = entries_;
         for (const Entry& e : snapshot)
             if (subscribed(e.id)) (*e.handler)(args...);
@@ -33,8 +46,9 @@ public:
     int handlerCount() const { return static_cast<int>(entries_.size()); }
 
 private:
+    static constexpr size_t kInline = 8;
     struct Entry {
-        int id;
+        int id = 0;
         std::shared_ptr<Handler> handler;  // shared so a handler outlives its own removal
     };
     bool subscribed(int id) const {

@@ -38,10 +38,9 @@ Button* pressedByBackKey(Button* button) {
 }
 
 Button* backKeyButton(const Scene& scene) {
-    thread_local std::vector<Canvas*> roots;  // kept: a back key allocates nothing
-    Canvas::rootsInDrawOrder(scene, roots);
-    for (auto c = roots.rbegin(); c != roots.rend(); ++c)
-        if (Button* b = topmostBackKeyIn(scene, (*c)->gameObject())) return b;
+    const Canvas::Roots roots = Canvas::rootsInDrawOrder(scene);
+    for (size_t i = roots.count; i-- > 0;)
+        if (Button* b = topmostBackKeyIn(scene, roots.at[i]->gameObject())) return b;
     return nullptr;
 }
 

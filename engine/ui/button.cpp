@@ -1,5 +1,8 @@
 #include "engine/ui/button.h"
 
+#include <algorithm>
+#include <array>
+
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/render/logical_canvas.h"
@@ -34,19 +37,19 @@ bool Button::isShown() const {
 bool Button::click() {
     if (!isShown() || !interactable_) return false;
     // A listener may add or remove listeners, or hide this very button: the ones called
-    // are those there at the tap. Snapshot buffers are kept from click to click, one a
-    // level of clicks from inside listeners.
-    thread_local std::vector<std::vector<Listener>> spares;
-    std::vector<Listener> snapshot;
-    if (!spares.empty()) {
-        snapshot.swap(spares.back());
-        spares.pop_back();
+    // are those there at the tap, copied on the stack for up to kInlineListeners of
+    // them, so a tap allocates nothing.
+    if (listeners_.size() <= kInlineListeners) {
+        std::array<Listener, kInlineListeners> snapshot;
+        const size_t n = listeners_.size();
+        std::copy(listeners_.begin(), listeners_.end(), snapshot.begin());
+        for (size_t i = 0; i < n; ++i)
+            if (*snapshot[i]) (*snapshot[i])();
+        return true;
     }
-    snapshot.assign(listeners_.begin(), listeners_.end());
+    const std::vector<Listener> snapshot(listeners_.begin(), listeners_.end());
     for (const Listener& l : snapshot)
         if (*l) (*l)();
-    snapshot.clear();
-    spares.push_back(std::move(snapshot));
     return true;
 }
 
@@ -86,16 +89,20 @@ void Button::setPressed(bool on) {
 
 Button* findShownButton(const Scene& scene, const std::string& objectName) {
     const Rect canvas{0, 0, static_cast<float>(kCanvasWidth), static_cast<float>(kCanvasHeight)};
-    Button* first = nullptr;
-    for (Button* b : scene.findObjectsOfType<Button>()) {
-        if (b->gameObject().name() != objectName || !b->isShown()) continue;
+    Button *first = nullptr, *onTop = nullptr;
+    scene.forEachOfType<Button>([&](Button* b) {
+        if (b->gameObject().name() != objectName || !b->isShown()) return true;
         Rect r = screenRectOf(b->gameObject());
         Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
-        if (!canvas.contains(centre)) continue;
-        if (UiSystem::buttonAt(scene, centre) == b) return b;
+        if (!canvas.contains(centre)) return true;
+        if (UiSystem::buttonAt(scene, centre) == b) {
+            onTop = b;
+            return false;
+        }
         if (!first) first = b;
-    }
-    return first;
+        return true;
+    });
+    return onTop ? onTop : first;
 }
 
 std::optional<Vec2> shownButtonCentre(const Scene& scene, const std::string& objectName) {

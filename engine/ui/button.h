@@ -59,6 +59,7 @@ class Button : public Component {
   private:
     // Shared, so the snapshot a click takes copies pointers, not the listeners' captures.
     using Listener = std::shared_ptr<const std::function<void()>>;
+    static constexpr size_t kInlineListeners = 8;
     std::vector<Listener> listeners_;
     bool interactable_ = true;
     bool pressed_ = false;

@@ -54,18 +54,27 @@ std::vector<GameObject*> Canvas::shownObjects() const {
     return out;
 }
 
-void Canvas::rootsInDrawOrder(const Scene& scene, std::vector<Canvas*>& roots) {
-    roots.clear();
+Canvas::Roots Canvas::rootsInDrawOrder(const Scene& scene) {
+    Roots roots;
     // By sort order, equal ones in creation order: each goes after those not above it (a
     // stable insertion, a handful of canvases, and no sort buffer).
     scene.forEachOfType<Canvas>([&roots](Canvas* c) {
-        if (c->enabled() && c->isRoot()) {
-            auto at = std::upper_bound(roots.begin(), roots.end(), c->sortOrder(),
+        if (!c->enabled() || !c->isRoot()) return true;
+        Canvas** first = roots.at.data();
+        Canvas** at = std::upper_bound(first, first + roots.count, c->sortOrder(),
                                        [](int order, const Canvas* r) { return order < r->sortOrder(); });
-            roots.insert(at, c);
+        if (roots.count == Roots::kRoom) {
+            if (at == first) return true;  // below every kept one
+            std::move(first + 1, at, first);  // the lowest makes way
+            *(at - 1) = c;
+            return true;
         }
+        std::move_backward(at, first + roots.count, first + roots.count + 1);
+        *at = c;
+        ++roots.count;
         return true;
     });
+    return roots;
 }
 
 }  // namespace engine::ui

@@ -4,6 +4,8 @@
 // their children and earlier siblings before later ones, so what comes later is on top
 // and gets the taps first. Only shown objects (active in the hierarchy) take part.
 // A Canvas under another Canvas is simply part of the outer tree.
+#include <array>
+#include <cstddef>
 #include <vector>
 
 #include "engine/render/screen_layer.h"
@@ -29,9 +31,14 @@ class Canvas : public ScreenLayer {
     // The shown objects of this tree in draw order, the canvas object first.
     std::vector<GameObject*> shownObjects() const;
 
-    // The shown root canvases of a scene, in draw order, into `roots` (cleared first; a
-    // kept buffer makes this allocation-free).
-    static void rootsInDrawOrder(const Scene& scene, std::vector<Canvas*>& roots);
+    // The shown root canvases of a scene in draw order, in fixed room (a scene has a
+    // handful): finding them allocates nothing. Past kRoom, the lowest ones are left out.
+    struct Roots {
+        static constexpr size_t kRoom = 32;
+        std::array<Canvas*, kRoom> at{};
+        size_t count = 0;
+    };
+    static Roots rootsInDrawOrder(const Scene& scene);
 
   private:
     int sortOrder_;

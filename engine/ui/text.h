@@ -3,6 +3,7 @@
 // outline and shadow, in color(). Not a raycast target by default, so a label never
 // steals the tap of the button under it.
 #include <string>
+#include <string_view>
 
 #include "engine/render/draw_2d.h"
 #include "engine/ui/graphic.h"
@@ -14,7 +15,11 @@ class Text : public Graphic {
     explicit Text(std::string text = {}, TextStyle style = {});
 
     const std::string& text() const { return text_; }
-    void setText(std::string t) { text_ = std::move(t); }
+    // Copied into the text's own storage, which it reuses: setting the text it already
+    // shows, or one that fits its room, allocates nothing.
+    void setText(std::string_view t) {
+        if (t != text_) text_.assign(t.data(), t.size());
+    }
 
     int fontSize() const { return style_.size; }
     // Sizes below 1 are taken as 1.

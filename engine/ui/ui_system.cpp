@@ -35,10 +35,9 @@ GameObject* topmostIn(GameObject& o, Vec2 p) {
 }  // namespace
 
 GameObject* UiSystem::topmostTargetAt(const Scene& scene, Vec2 p) {
-    thread_local std::vector<Canvas*> roots;  // kept: a tap allocates nothing
-    Canvas::rootsInDrawOrder(scene, roots);
-    for (auto c = roots.rbegin(); c != roots.rend(); ++c)
-        if (GameObject* hit = topmostIn((*c)->gameObject(), p)) return hit;
+    const Canvas::Roots roots = Canvas::rootsInDrawOrder(scene);
+    for (size_t i = roots.count; i-- > 0;)
+        if (GameObject* hit = topmostIn(roots.at[i]->gameObject(), p)) return hit;
     return nullptr;
 }
 

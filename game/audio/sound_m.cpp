@@ -29,6 +29,13 @@ void SoundM::awake() {
         aSource->playOnAwake = false;
         aSource->setVolume(1.0f);
     }
+    // The overflow voices: made with the player, taken in turn while they play.
+    if (!overflow_[0])
+        for (engine::AudioSource*& voice : overflow_) {
+            voice = gameObject().addComponent<engine::AudioSource>();
+            voice->loop = false;
+            voice->playOnAwake = false;
+        }
 }
 
 void SoundM::start() { SoundM_ = this; }
@@ -42,16 +49,29 @@ void SoundM::play(engine::AudioClip* clip, float volume) {
         aSource->play();
         return;
     }
-    // Busy: this effect gets a source of its own, gone when its clip has played.
-    engine::GameObject* overflow = scene().createObject("overflow source");
-    overflow->transform().setParent(&gameObject(), /*keepWorld=*/true);
-    auto* source = overflow->addComponent<engine::AudioSource>();
-    source->playOnAwake = false;
-    source->loop = false;
-    source->setVolume(volume);
-    source->clip = clip;
-    source->play();
-    scene().destroy(overflow, clip->length());
+    // Busy: this effect plays on the first idle overflow voice; with every voice busy,
+    // on the one whose turn it is (they are taken in turn, so the longest playing goes).
+    engine::AudioSource* voice = nullptr;
+    for (engine::AudioSource* v : overflow_)
+        if (v && !v->isPlaying()) {
+            voice = v;
+            break;
+        }
+    if (!voice) {
+        voice = overflow_[nextStolen_];
+        nextStolen_ = (nextStolen_ + 1) % kOverflowVoices;
+    }
+    if (!voice) return;
+    voice->stop();
+    voice->clip = clip;
+    voice->setVolume(volume);
+    voice->play();
+}
+
+int SoundM::overflowPlaying() const {
+    int n = 0;
+    for (const engine::AudioSource* v : overflow_) n += v && v->isPlaying();
+    return n;
 }
 
 void SoundM::onButtonTap() { play(buttonClip, 1.0f); }
@@ -90,8 +110,6 @@ const std::vector<SoundMClip>& soundMClips() {
 
 engine::GameObject* createSoundM(engine::Scene& scene) {
     engine::GameObject* object = scene.createObject("SoundM");
-    // Room for the overflow sources of effects played over each other.
-    object->transform().reserveChildren(SoundM::kOverflowRoom);
     auto* player = object->addComponent<SoundM>();
     if (engine::AudioLibrary* library = engine::AudioLibrary::current())
         for (const SoundMClip& c : soundMClips()) player->*c.field = library->get(c.clipName);

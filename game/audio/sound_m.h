@@ -5,12 +5,16 @@
 //
 // Every effect obeys the "Sound" switch, read anew at each effect (1 = on, anything
 // else = off). An effect never interrupts another: while the effect source is busy,
-// the new one plays at once on an overflow source, a child object removed after the
-// clip's length in game time (so a pause holds it, like the clip itself).
+// the new one plays at once on an idle overflow voice, one of kOverflowVoices audio
+// sources the player makes with itself (so an effect in play makes no object and
+// allocates nothing). A voice is busy for its clip's length in game time (so a pause
+// holds it, like the clip itself). With every voice busy, the voice whose turn it is
+// (they are taken in turn) gives up its clip for the new one.
 //
 // The first player created in a run survives every scene load; a copy a later scene
 // brings along removes itself in its creation hook. Its creation also sets the
 // first-run defaults: sound and music on for a new install, left alone afterwards.
+#include <array>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -55,8 +59,11 @@ public:
     // "Ballno" of 0 still shows a ball).
     std::vector<engine::SpritePtr> imgball;
 
-    // Overflow sources playing at once that fit in the player's list of children.
-    static constexpr size_t kOverflowRoom = 16;
+    // Effects that play at once over the effect source.
+    static constexpr size_t kOverflowVoices = 16;
+    // Overflow voices playing now.
+    int overflowPlaying() const;
+    const std::array<engine::AudioSource*, kOverflowVoices>& overflowVoices() const { return overflow_; }
 
     void awake() override;
     void start() override;
@@ -82,6 +89,9 @@ public:
 
 private:
     void play(engine::AudioClip* clip, float volume);
+
+    std::array<engine::AudioSource*, kOverflowVoices> overflow_{};
+    size_t nextStolen_ = 0;
 };
 
 // The clip of the library each effect plays ("tap" for buttonClip, ...).

@@ -2,7 +2,6 @@
 
 #include <random>
 
-#include "engine/core/own_storage.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
@@ -61,12 +60,9 @@ void BottleBreake::awake() {
     // This shard passes through the rolling stones, the standing bottles and the other
     // shards, and the ball passes through every shard: a breaking bottle's pieces fly
     // apart without knocking anything over.
-    {
-        engine::OwnStorage mine;  // the shard's own lists
-        allbottles = tagged(s, tags::bottle());
-        allBreake = tagged(s, tags::shard());
-        if (s.findWithTag(tags::rollerStone())) allStone = tagged(s, tags::rollerStone());
-    }
+    allbottles = tagged(s, tags::bottle());
+    allBreake = tagged(s, tags::shard());
+    if (s.findWithTag(tags::rollerStone())) allStone = tagged(s, tags::rollerStone());
     for (const auto& stone : allStone) engine::Physics2D::IgnoreCollision(colliderOf(stone.get()), own);
     for (const auto& bottle : allbottles) engine::Physics2D::IgnoreCollision(colliderOf(bottle.get()), own);
     engine::Collider2D* ball = colliderOf(s.findWithTag(tags::ball()));

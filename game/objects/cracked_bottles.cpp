@@ -1,21 +1,16 @@
 #include "game/objects/cracked_bottles.h"
 
-#include "game/objects/break_room.h"
-
 #include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
 
 #include "engine/core/game_object.h"
-#include "engine/core/own_storage.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/polygon_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/art/game_art.h"
-#include "game/audio/sound_m.h"
-#include "game/common/level_play.h"
 #include "game/common/tags.h"
 #include "game/objects/bottle_breake.h"
 
@@ -185,15 +180,9 @@ size_t crackedBottleShardCount(const std::string& look) { return shardShapes(loo
 
 engine::ObjectTemplate crackedBottleTemplate(const std::string& bottleName, const std::string& look) {
     return {crackedBottleResource(bottleName), [&shapes = shardShapes(look)](GameObject& root) {
-                {
-                    engine::OwnStorage own;  // the new root's and group's lists of their children
-                    root.transform().reserveChildren(1);
-                }
+                root.transform().reserveChildren(1);
                 GameObject* group = root.scene().createObject("Pieces", &root);
-                {
-                    engine::OwnStorage own;
-                    group->transform().reserveChildren(shapes.size());
-                }
+                group->transform().reserveChildren(shapes.size());
                 for (size_t i = 0; i < shapes.size(); ++i) buildShard(*group, shapes[i], static_cast<int>(i));
             }};
 }
@@ -212,17 +201,13 @@ engine::ObjectTemplate balloonBurstTemplate(const std::string& tag, const std::s
 }
 
 void keepRoomForBreaks(engine::Scene& s, const BreakFigures& figures) {
-    // The margin covers the few other objects play makes at once (explosions, sounds).
+    // The margin covers the few other objects play makes at once (explosions).
     constexpr size_t kMarginObjects = 32, kMarginComponents = 128;
     const size_t objects = kMarginObjects + figures.objects, components = kMarginComponents + figures.components;
     const size_t bodies = kMarginObjects + figures.bodies, shards = figures.shards;
     const size_t partners = 1 + figures.partners;  // the ball and the pieces the shards ignore
     s.keepRoom(objects, components);
     if (engine::PhysicsWorld* world = engine::PhysicsWorld::current()) world->keepRoom(bodies, partners + shards);
-    s.findObjectOfType<SoundM>();
-    s.findObjectOfType<BottleCounter>();
-    s.findObjectOfType<LevelPlay>();
-    tags::shard();  // interned on first use: before the first break, not in it
 }
 
 void registerObjectResources(engine::Resources& resources) {

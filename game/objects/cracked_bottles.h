@@ -26,6 +26,7 @@
 
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
+#include "game/objects/break_figures.h"
 
 namespace game {
 
@@ -60,13 +61,12 @@ engine::ObjectTemplate balloonBurstTemplate(const std::string& tag, const std::s
 // Every cracked bottle of the table and every balloon burst, by name.
 void registerObjectResources(engine::Resources& resources);
 
-// Made once a level stands (BreakRoom), so that its breaks allocate only the new objects' own
-// storage: room in the scene's and the physics world's lists for every cracked bottle,
-// burst and effect the level's objects can turn into (`figures`, from the level's pieces);
-// room in the ignore lists of the bottles, stones, ball and shards for every shard there
-// can be; and the type lists a break looks up (the sound player, the bottle counter, the
-// level's play) and the tag its shards carry.
-struct BreakFigures;
+// Asks the scene and the running physics world to keep room for what a level's breaks
+// make (`figures`, from the level's pieces; game/scenes/piece_kinds.h) once its first
+// frame has run (Scene::keepRoom, PhysicsWorld::keepRoom), so that the breaks allocate
+// only the new objects' own storage: room in the scene's and the world's lists for every
+// cracked bottle and burst, and in the ignore lists of the bottles, stones, ball and
+// shards for every shard there can be.
 void keepRoomForBreaks(engine::Scene& scene, const BreakFigures& figures);
 
 }  // namespace game

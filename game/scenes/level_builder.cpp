@@ -14,7 +14,7 @@
 #include "game/audio/sound_m.h"
 #include "game/common/play_area.h"
 #include "game/objects/border_breaker.h"
-#include "game/objects/break_room.h"
+#include "game/objects/cracked_bottles.h"
 #include "game/sling/game_controller.h"
 #include "game/scenes/level_scenery.h"
 #include "game/scenes/piece_shapes.h"
@@ -266,9 +266,9 @@ void LevelBuilder::build(engine::Scene& scene, const LevelDef& level) const {
     buildSling(scene, level);
     const BuiltPieces built = buildObjects(scene, level);
     for (const Stage& stage : stages_) stage(scene, level, built);
-    // Added last, so it starts last on the first frame.
-    if (auto* controller = scene.findObjectOfType<GameController>())
-        controller->gameObject().addComponent<BreakRoom>()->figures = breakFigures(level);
+    // Room for what the level's pieces can break into, made by the scene and the world
+    // once the level's first frame has run, whatever order its start hooks run in.
+    keepRoomForBreaks(scene, breakFigures(level));
 }
 
 }  // namespace game

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "game/objects/break_room.h"
+#include "game/objects/break_figures.h"
 #include "game/scenes/level_def.h"
 #include "game/scenes/level_fields.h"
 

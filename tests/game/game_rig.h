@@ -29,7 +29,7 @@ inline engine::PcmBuffer silentClip(float seconds) {
 }
 
 // 1000 s of silence at 10 samples a second: small, and long enough that the effect
-// source stays busy for a whole case, so every later effect gets an overflow source of
+// source stays busy for a whole case, so every later effect takes an overflow voice of
 // its own and can be counted.
 inline engine::PcmBuffer longSilence() {
     engine::PcmBuffer pcm;
@@ -74,14 +74,15 @@ inline void soundOn() {
 }
 
 // Effects played since the scene started, for one clip: the effect source plus one
-// overflow source per effect that came while it was busy. Counts every effect only
-// while the clips outlast the case (see addSilentAudio).
+// overflow voice per effect that came while it was busy. Counts every effect only
+// while the clips outlast the case (see addSilentAudio) and the voices suffice.
 inline int effectPlays(engine::Scene& scene, const std::string& clip) {
     SoundM* player = scene.findObjectOfType<SoundM>();
-    int n = player->aSource->isPlaying() && player->aSource->clip && player->aSource->clip->name() == clip;
-    for (engine::GameObject* child : player->transform().children())
-        if (auto* s = child->getComponent<engine::AudioSource>(); s && s->clip && s->clip->name() == clip)
-            ++n;
+    auto playing = [&clip](const engine::AudioSource* s) {
+        return s && s->isPlaying() && s->clip && s->clip->name() == clip;
+    };
+    int n = playing(player->aSource);
+    for (const engine::AudioSource* voice : player->overflowVoices()) n += playing(voice);
     return n;
 }
 

@@ -49,8 +49,8 @@ protected:
         return engine_.scene().findObjectOfType<SoundM>();
     }
     int overflowSources() {
-        GameObject* player = engine_.scene().find("SoundM");
-        return player ? player->transform().childCount() : -1;
+        SoundM* player = engine_.scene().findObjectOfType<SoundM>();
+        return player ? player->overflowPlaying() : -1;
     }
 
     using GameObject = engine::GameObject;
@@ -151,7 +151,7 @@ TEST_F(SoundMTest, SilentUnlessTheSoundSwitchIsExactlyOne) {
         returningPlayer(sound);
         SoundM* player = start();
         player->onButtonTap();
-        player->onBottleCrake();  // would need an overflow source if anything played
+        player->onBottleCrake();  // would need an overflow voice if anything played
         EXPECT_FALSE(player->aSource->isPlaying()) << "Sound = " << sound;
         EXPECT_EQ(player->aSource->clip, nullptr) << "Sound = " << sound;
         EXPECT_EQ(overflowSources(), 0) << "Sound = " << sound;
@@ -169,16 +169,15 @@ TEST_F(SoundMTest, SwitchIsReadAtEveryEffect) {
     EXPECT_TRUE(player->aSource->isPlaying());
 }
 
-TEST_F(SoundMTest, BusySourceSendsTheNextEffectToAnOverflowSourceRemovedAfterItsClip) {
+TEST_F(SoundMTest, BusySourceSendsTheNextEffectToAnOverflowVoiceFreedAfterItsClip) {
     SoundM* player = start();
+    const size_t objects = engine_.scene().objects().size();
     player->onButtonTap();
     engine_.runFrames(10);
     player->onBottleCrake();
 
     ASSERT_EQ(overflowSources(), 1);
-    engine::GameObject* overflow = player->transform().child(0);
-    auto* source = overflow->getComponent<engine::AudioSource>();
-    ASSERT_NE(source, nullptr);
+    const engine::AudioSource* source = player->overflowVoices()[0];
     EXPECT_EQ(source->clip->name(), "glass_crack");
     EXPECT_FLOAT_EQ(source->volume(), 0.7f);
     EXPECT_TRUE(source->isPlaying());
@@ -186,14 +185,29 @@ TEST_F(SoundMTest, BusySourceSendsTheNextEffectToAnOverflowSourceRemovedAfterIts
     EXPECT_EQ(player->aSource->clip->name(), "tap") << "the first effect goes on";
     EXPECT_TRUE(player->aSource->isPlaying());
 
-    // A third while both play gets its own.
+    // A third while both play gets a voice of its own.
     player->onRate1();
     EXPECT_EQ(overflowSources(), 2);
+    EXPECT_EQ(player->overflowVoices()[1]->clip->name(), "star1");
+    EXPECT_EQ(engine_.scene().objects().size(), objects) << "an effect makes no object";
 
     engine_.runFrames(29);
     EXPECT_EQ(overflowSources(), 2) << "0.5 s clip, 29 frames in";
     engine_.runFrames(1);
-    EXPECT_EQ(overflowSources(), 0) << "removed with the end of its clip";
+    EXPECT_EQ(overflowSources(), 0) << "free with the end of its clip";
+}
+
+TEST_F(SoundMTest, WithEveryVoiceBusyTheNextEffectTakesTheVoicesInTurn) {
+    SoundM* player = start();
+    player->onButtonTap();  // the effect source
+    for (size_t i = 0; i < SoundM::kOverflowVoices; ++i) player->onRate1();
+    ASSERT_EQ(overflowSources(), int(SoundM::kOverflowVoices));
+    player->onBottleCrake();
+    player->onError();
+    EXPECT_EQ(player->overflowVoices()[0]->clip->name(), "glass_crack");
+    EXPECT_EQ(player->overflowVoices()[1]->clip->name(), "error");
+    EXPECT_EQ(player->overflowVoices()[2]->clip->name(), "star1");
+    EXPECT_EQ(overflowSources(), int(SoundM::kOverflowVoices)) << "still every voice playing";
 }
 
 TEST_F(SoundMTest, FirstPlayerSurvivesSceneLoadsAndALaterCopyRemovesItself) {

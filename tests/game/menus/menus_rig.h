@@ -4,7 +4,7 @@
 // scene for every level n at n + 1 (an object named "Level<n>"). The preference store is
 // in memory, the device clock is a ManualClock in a fixed zone, and the sound-effect
 // player's clips are 1000 s of silence, so the effect source stays busy and every later
-// effect gets an overflow source of its own that can be counted.
+// effect takes an overflow voice of its own that can be counted.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -132,10 +132,11 @@ protected:
         SoundM* player = SoundM::SoundM_.get();
         if (!player) player = find<SoundM>();
         if (!player || !player->aSource) return 0;
-        int n = player->aSource->isPlaying() && player->aSource->clip && player->aSource->clip->name() == clip;
-        for (engine::GameObject* child : player->transform().children())
-            if (auto* src = child->getComponent<engine::AudioSource>(); src && src->clip && src->clip->name() == clip)
-                ++n;
+        auto playing = [&clip](const engine::AudioSource* s) {
+            return s && s->isPlaying() && s->clip && s->clip->name() == clip;
+        };
+        int n = playing(player->aSource);
+        for (const engine::AudioSource* voice : player->overflowVoices()) n += playing(voice);
         return n;
     }
 

@@ -20,7 +20,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/prefs.h"
 #include "game/common/pref_keys.h"
-#include "game/objects/break_room.h"
+#include "game/objects/break_figures.h"
 #include "game/objects/cracked_bottles.h"
 #include "game/scenes/game_content.h"
 #include "game/scenes/level_builder.h"
@@ -198,9 +198,9 @@ TEST_F(PieceKindsPlay, EachKindBuildsItsSampleAndPlaysIt) {
 namespace game {
 namespace {
 
-// The break room keeps room for what the level's pieces break into, summed over the
-// table: a cracked bottle per bottle, a burst per balloon, the stones the shards ignore.
-TEST_F(PieceKindsPlay, TheBreakRoomIsGivenWhatThePiecesBreakInto) {
+// A level keeps room for what its pieces break into, summed over the table: a cracked
+// bottle per bottle, a burst per balloon, the stones the shards ignore.
+TEST_F(PieceKindsPlay, TheLevelKeepsRoomForWhatThePiecesBreakInto) {
     const LevelDef def = parseLevel(R"({"lifeTotal": 3, "BottleTotal": 1, "objects": [
         {"type": "bottle", "name": "B2", "position": [2, 0]},
         {"type": "bottle", "name": "NB4", "tag": "NBottle", "look": "B4", "position": [3, 0]},
@@ -219,12 +219,12 @@ TEST_F(PieceKindsPlay, TheBreakRoomIsGivenWhatThePiecesBreakInto) {
     EXPECT_EQ(f.bodies, b2 + b4);
     EXPECT_EQ(f.partners, 3u) << "two bottles and the rolling stone";
 
+    // The scene keeps that room (and a margin) once the level's first frame has run.
     engine_.scenes().set(0, "breaks", [&](engine::Scene& s) { levelBuilder().build(s, def); });
     engine_.loadSceneNow(0);
-    auto* room = engine_.scene().find("GameController")->getComponent<BreakRoom>();
-    ASSERT_NE(room, nullptr);
-    EXPECT_EQ(room->figures.objects, f.objects);
-    EXPECT_EQ(room->figures.partners, f.partners);
+    engine_.runFrames(1);
+    const auto& objects = engine_.scene().objects();
+    EXPECT_GE(objects.capacity(), objects.size() + f.objects);
 }
 
 }  // namespace

@@ -6,16 +6,11 @@
 
 namespace {
 
-std::atomic<std::size_t> g_allocations{0}, g_ownAllocations{0};
+std::atomic<std::size_t> g_allocations{0};
 std::atomic<int> g_counters{0};
-std::atomic<bool (*)()> g_isOwnStorage{nullptr};
 
 void* allocate(std::size_t size) {
-    if (g_counters.load(std::memory_order_relaxed) > 0) {
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-        if (auto* own = g_isOwnStorage.load(std::memory_order_relaxed); own && own())
-            g_ownAllocations.fetch_add(1, std::memory_order_relaxed);
-    }
+    if (g_counters.load(std::memory_order_relaxed) > 0) g_allocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size == 0 ? 1 : size);
 }
 
@@ -39,12 +34,8 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); 
 
 namespace testing_alloc {
 
-AllocationCounter::AllocationCounter() : start_(g_allocations.load()), ownStart_(g_ownAllocations.load()) {
-    ++g_counters;
-}
+AllocationCounter::AllocationCounter() : start_(g_allocations.load()) { ++g_counters; }
 AllocationCounter::~AllocationCounter() { --g_counters; }
 std::size_t AllocationCounter::count() const { return g_allocations.load() - start_; }
-std::size_t AllocationCounter::ownCount() const { return g_ownAllocations.load() - ownStart_; }
-void AllocationCounter::setOwnStorageQuery(bool (*isOwnStorage)()) { g_isOwnStorage = isOwnStorage; }
 
 }  // namespace testing_alloc

@@ -15,15 +15,9 @@ public:
     AllocationCounter& operator=(const AllocationCounter&) = delete;
     // Allocations since this counter was made.
     std::size_t count() const;
-    // Of those, the ones made while `isOwnStorage` (below) said yes.
-    std::size_t ownCount() const;
-
-    // Asked at every counted allocation whether it is a new object's own storage
-    // (engine::OwnStorage::active, for a tool that links the engine); none: never.
-    static void setOwnStorageQuery(bool (*isOwnStorage)());
 
 private:
-    std::size_t start_, ownStart_;
+    std::size_t start_;
 };
 
 }  // namespace testing_alloc

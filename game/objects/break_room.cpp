@@ -1,9 +1,0 @@
-#include "game/objects/break_room.h"
-
-#include "game/objects/cracked_bottles.h"
-
-namespace game {
-
-void BreakRoom::start() { keepRoomForBreaks(scene(), figures); }
-
-}  // namespace game
