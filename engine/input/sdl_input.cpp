@@ -22,7 +22,20 @@ bool isScreenTouch(SDL_TouchID touch) {
     return type != SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE && type != SDL_TOUCH_DEVICE_INDIRECT_RELATIVE;
 }
 
+// SDL's event number for the host's cancel, registered once.
+Uint32 touchCancelEvent() {
+    static const Uint32 type = SDL_RegisterEvents(1);
+    return type;
+}
+
 }  // namespace
+
+void SdlInput::pushTouchCancel() {
+    if (!SDL_WasInit(SDL_INIT_EVENTS) || touchCancelEvent() == static_cast<Uint32>(-1)) return;
+    SDL_Event e{};
+    e.type = touchCancelEvent();
+    SDL_PushEvent(&e);
+}
 
 void SdlInput::beginFrame(Engine& engine) {
     if (SDL_WasInit(SDL_INIT_EVENTS)) {
@@ -58,7 +71,9 @@ void SdlInput::handle(const SDL_Event& e, Engine& engine) {
         case SDL_FINGERMOTION:
             if (readPointer_) handleFinger(e, engine.screen());
             break;
-        default: break;
+        default:
+            if (readPointer_ && e.type == touchCancelEvent()) tracker_.push({Kind::Cancel, Source::Finger, 0, {}});
+            break;
     }
 }
 

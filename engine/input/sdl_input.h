@@ -6,8 +6,10 @@
 //    asked to, every mouse press into a touch); those synthesised copies are ignored.
 //  * Touches are screen touches only: a laptop's touchpad moves the mouse, it is not a
 //    finger on the game.
-//  * Going to the background (SDL_APP_WILLENTERBACKGROUND) or losing the window's focus
-//    cancels every touch and the held pointer (see PointerTracker: a cancel is no release).
+//  * Going to the background (SDL_APP_WILLENTERBACKGROUND), losing the window's focus or
+//    a cancel the host pushes (pushTouchCancel: a browser's touchcancel, which SDL itself
+//    reports as a lift) cancels every touch and the held pointer (see PointerTracker: a
+//    cancel is no release).
 //  * SDL_QUIT sets Engine::quitRequested; Escape and the phone's back key set
 //    InputState::backPressed.
 //
@@ -37,6 +39,13 @@ public:
     void setWindowToLogical(std::function<Vec2(Vec2 windowPixels)> map) { windowToLogical_ = std::move(map); }
 
     void beginFrame(Engine& engine) override;
+
+    // Queues a cancel of every touch and the held pointer, in order with SDL's own events:
+    // for a host whose system takes touches away without SDL saying so (the browser's
+    // touchcancel and pointercancel, which SDL turns into lifts that would count as
+    // releases). Pushed before SDL's lift, the lift then belongs to a cancelled finger and
+    // is ignored. Safe to call before SDL's events are up (then it does nothing).
+    static void pushTouchCancel();
 
 private:
     void handle(const SDL_Event& e, Engine& engine);

@@ -136,13 +136,7 @@ void GameManager::pauseForBackground() {
 // A ball held in the sling when the app leaves is let go of without a shot: the touch
 // that held it is gone, and coming back must not fire it.
 void GameManager::dropAimInProgress() {
-    Skull* skull = ball();
-    if (!skull || !skull->isPressed || skull->isBallThrown) return;
-    skull->isPressed = false;
-    skull->transform().setPosition(skull->center);
-    skull->transform().setRotation(0);
-    skull->ResetLineRenderer();
-    if (GameController* gc = controller()) gc->HideDots();
+    if (Skull* skull = ball()) skull->dropAim();
 }
 
 }  // namespace game

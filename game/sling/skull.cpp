@@ -120,6 +120,11 @@ void Skull::input() {
     if ((gc && gc->GameOver) || engine::GameTime().timeScale == 0) return;
     if (LevelPlay::isLevelComplate || LevelPlay::iscanshoot) return;
     const engine::InputState& in = engine::Engine::current().input();
+    // The system took the touch away (a cancelled touch, focus lost): no release, no shot.
+    if (isPressed && !in.pointerHeld && !in.pointerUp) {
+        dropAim();
+        return;
+    }
     if (in.pointerDown) {
         CheckRangeRubber();
     } else if (in.pointerUp && isPressed) {
@@ -129,6 +134,15 @@ void Skull::input() {
             throwBall();
         }
     }
+}
+
+void Skull::dropAim() {
+    if (!isPressed || isBallThrown) return;
+    isPressed = false;
+    transform().setPosition(center);
+    transform().setRotation(0);
+    ResetLineRenderer();
+    if (GameController* gc = controller()) gc->HideDots();
 }
 
 void Skull::pull() {

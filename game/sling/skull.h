@@ -6,6 +6,9 @@
 //            rest point, edges included); the ball follows the finger within
 //            RadiusPull, the bands stretch to it and, in play mode 0, it turns to the
 //            aim and the trajectory dots show the path.
+// Pulled -> Resting: the pointer taken away without a release (a cancelled touch, the
+//            window's focus lost, the app going to the background): dropAim, no shot,
+//            no ball used.
 // Pulled -> Flying: the release; an impulse of (rest point − ball) × magMultiplier.
 //            Until its local y reaches 0 the ball is a trigger and passes through all.
 // Flying -> Settling: the first frame at speed <= 0.1; 1 s later it fades for 0.3 s
@@ -75,6 +78,9 @@ public:
     void LineRendererUpdate();
     void ResetLineRenderer();
     void CheckRangeRubber();
+    // Lets go of a pulled ball without a shot: back to the rest point, bands and dots
+    // as at rest. Nothing when the ball is not pulled or already flying.
+    void dropAim();
     void throwBall();
     // (to − from) × magMultiplier: the pull from the ball back to the rest point.
     engine::Vec2 GetForceFrom(engine::Vec3 from, engine::Vec3 to) const;

@@ -178,6 +178,16 @@ TEST_F(SdlInputTest, TouchPhasesIncludingStationaryAndCanceled) {
         {"going to the background cancels", [](auto& t) { t.plain(SDL_APP_WILLENTERBACKGROUND); },
          "@640,180 [0:Canceled@640,180]"},
         {"afterwards nothing is listed", [](auto&) {}, "@640,180"},
+        // A browser's touchcancel: the host's cancel, then SDL's own lift of the finger.
+        {"a press before the host's cancel", [](auto& t) { t.finger(SDL_FINGERDOWN, 0.25f, 0.25f); },
+         "down held @320,180 [0:Began@320,180]"},
+        {"the host's cancel, then SDL's lift: no release",
+         [](auto& t) {
+             SdlInput::pushTouchCancel();
+             t.finger(SDL_FINGERUP, 0.25f, 0.25f);
+         },
+         "@320,180 [0:Canceled@320,180]"},
+        {"nothing after it", [](auto&) {}, "@320,180"},
     };
     for (const Case& c : cases) {
         c.push(*this);

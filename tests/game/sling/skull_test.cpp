@@ -296,6 +296,43 @@ TEST_F(SkullTest, RefusedFirstResetLeavesTheNextOneFree) {
     EXPECT_EQ(gc->lifeTotal, 2);
 }
 
+// The system takes the touch away mid-aim (a browser's touchcancel, a system gesture, the
+// window's focus lost): the ball goes back to rest, nothing flies, no ball is used, and
+// the lift the browser reports afterwards is no release.
+TEST_F(SkullTest, ACancelledPullPutsTheBallBackWithoutAShot) {
+    soundOn();
+    start();
+    input_->touchDown(px(kRest));
+    engine_.runFrames(1);
+    input_->touchMove(px(Vec2{-7, 0.5f}));
+    engine_.runFrames(1);
+    ASSERT_TRUE(skull->isPressed);
+    ASSERT_TRUE(gc->trajectoryPoints[0]->enabled());
+
+    input_->cancelTouches();
+    input_->touchUp(px(Vec2{-7, 0.5f}));
+    engine_.runFrames(120);
+    EXPECT_FALSE(skull->isPressed);
+    EXPECT_FALSE(skull->isBallThrown);
+    EXPECT_EQ(skull->transform().position(), kRest);
+    EXPECT_EQ(skull->transform().rotation(), 0);
+    EXPECT_EQ(body->bodyType(), engine::BodyType::Kinematic);
+    EXPECT_EQ(front->position(1), front->position(0)) << "the bands at rest";
+    for (engine::SpriteRenderer* dot : gc->trajectoryPoints) EXPECT_FALSE(dot->enabled());
+    EXPECT_EQ(gc->lifeTotal, 3);
+    EXPECT_EQ(plays("whoosh"), 0);
+
+    // The next touch aims and shoots as any other.
+    input_->touchDown(px(kRest));
+    engine_.runFrames(1);
+    input_->touchMove(px(Vec2{-7, 0.5f}));
+    engine_.runFrames(1);
+    input_->touchUp(px(Vec2{-7, 0.5f}));
+    engine_.runFrames(1);
+    EXPECT_TRUE(skull->isBallThrown);
+    EXPECT_EQ(plays("whoosh"), 1);
+}
+
 TEST_F(SkullTest, BlockedShootingIgnoresTheReleaseButThePullFollows) {
     start();
     press(kRest.xy());
