@@ -84,6 +84,7 @@ void UiSystem::handlePointer(const Scene& scene, const InputState& input) {
 void UiSystem::handleBack(const Scene& scene, const InputState& input) {
     if (!input.backPressed) return;
     if (Button* b = backKeyButton(scene)) b->click();
+    else ++unansweredBack_;
 }
 
 void UiSystem::afterUpdate(Engine& engine) {

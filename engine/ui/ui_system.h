@@ -30,6 +30,10 @@ class UiSystem : public Subsystem {
     void handlePointer(const Scene& scene, const InputState& input);
     void handleBack(const Scene& scene, const InputState& input);
     Button* pressedButton() const { return pressed_.get(); }
+    // Presses of the back key that no button took (no screen opted in, or a pop-up
+    // without a BackKey covered the one that did), counted over the run: a host whose
+    // system has a back key of its own (a browser's) lets the system have those.
+    int unansweredBackPresses() const { return unansweredBack_; }
 
     // The topmost shown raycast target at a canvas point: a Graphic that is a raycast
     // target, or a Button, whose screen rectangle holds the point. nullptr over nothing.
@@ -42,6 +46,7 @@ class UiSystem : public Subsystem {
   private:
     void release();
     Handle<Button> pressed_;
+    int unansweredBack_ = 0;
 };
 
 }  // namespace engine::ui

@@ -41,6 +41,7 @@ TEST(BackKey, PressesTheBackButtonOfTheScreenThatIsShowing) {
         std::function<void(Screens&)> change;
         int screenBack, popupClose;  // clicks after one press of the key
     };
+    // A press that clicks nothing is counted as unanswered: the host's system may have it.
     const Case cases[] = {
         {"the screen opted in", true, false, false, nullptr, 1, 0},
         {"no screen opted in", false, false, false, nullptr, 0, 0},
@@ -59,6 +60,7 @@ TEST(BackKey, PressesTheBackButtonOfTheScreenThatIsShowing) {
         s.pressBack();
         EXPECT_EQ(s.screenBack, c.screenBack) << c.name;
         EXPECT_EQ(s.popupClose, c.popupClose) << c.name;
+        EXPECT_EQ(s.ui.unansweredBackPresses(), c.screenBack + c.popupClose == 0 ? 1 : 0) << c.name;
     }
 }
 
@@ -69,6 +71,7 @@ TEST(BackKey, OneClickPerPressAndNoneWithoutAPress) {
     s.pressBack();
     s.pressBack();
     EXPECT_EQ(s.screenBack, 2);
+    EXPECT_EQ(s.ui.unansweredBackPresses(), 0) << "no press is unanswered, and no frame without one";
 }
 
 TEST(BackKey, AClosingPopUpHandsTheNextPressToTheScreen) {
