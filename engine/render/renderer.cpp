@@ -111,22 +111,30 @@ bool Renderer::openHeadless() {
 }
 
 bool Renderer::openWindow(const RendererOptions& o) {
-    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               o.windowWidth, o.windowHeight,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window_) {
-        LogError(std::string("renderer: no window: ") + SDL_GetError());
-        return false;
-    }
+    // SDL's software renderer draws into the window's surface, which has the window's
+    // size in points, not its pixels: a high-DPI window (a browser canvas at device pixel
+    // ratio 3) would show it in its top-left corner while touches map to the whole. So a
+    // window that draws in software is made without high-DPI, and its surface covers it.
+    auto makeWindow = [&](bool highDpi) {
+        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.windowWidth,
+                                   o.windowHeight, SDL_WINDOW_RESIZABLE | (highDpi ? SDL_WINDOW_ALLOW_HIGHDPI : 0));
+        if (!window_) LogError(std::string("renderer: no window: ") + SDL_GetError());
+        return window_ != nullptr;
+    };
     if (o.softwareRenderer) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (!makeWindow(false)) return false;
     } else {
+        if (!makeWindow(true)) return false;
         Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
                        (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         renderer_ = SDL_CreateRenderer(window_, -1, flags);
-        if (!renderer_)
-            Log(std::string("renderer: no accelerated renderer (") + SDL_GetError() +
-                "); using software");
+        if (!renderer_) {
+            Log(std::string("renderer: no accelerated renderer (") + SDL_GetError() + "); using software");
+            SDL_DestroyWindow(window_);
+            window_ = nullptr;
+            if (!makeWindow(false)) return false;
+        }
     }
     if (!renderer_)
         renderer_ =
