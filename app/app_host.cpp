@@ -79,7 +79,7 @@ engine::StateDumpParts AppHost::stateParts() {
     parts.counters = gameCounters(engine_);
     parts.bottles = gameBottles(engine_);
     const engine::GameServices* services = engine_.subsystem<engine::GameServices>();
-    parts.unsaved = prefs_.unsaved() || (services && services->saveFailing());
+    parts.unsaved = prefs_.unsaved() || (services && services->saveFailing()) || (storageBehind_ && storageBehind_());
     return parts;
 }
 

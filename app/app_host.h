@@ -28,6 +28,9 @@ public:
     std::string pressBack() override;
 
     engine::StateDumpParts stateParts();
+    // A store of the host's own behind the state files (the browser's storage): the dump's
+    // "unsaved" is true while it says so too.
+    void setStorageBehind(std::function<bool()> behind) { storageBehind_ = std::move(behind); }
 
 private:
     engine::Engine& engine_;
@@ -35,6 +38,7 @@ private:
     engine::Platform& platform_;
     engine::PrefStore& prefs_;
     Presentation presentation_;
+    std::function<bool()> storageBehind_;
 };
 
 }  // namespace app

@@ -1,6 +1,7 @@
 // The browser host: the page's frame callback steps the session, one frame per display
 // refresh. There is no blocking loop: main() mounts the browser-persisted preference
-// folder, returns, and the session starts once the browser has read that folder back.
+// folder, returns, and the session starts once the browser has read that folder back
+// (or has said that it cannot: the game then plays on defaults, see browser_storage.h).
 #include <emscripten.h>
 
 #include <algorithm>
@@ -8,8 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "app/app_host.h"
 #include "app/run_session.h"
 #include "app/web/browser_lifecycle.h"
+#include "app/web/browser_saves.h"
 #include "app/web/browser_storage.h"
 #include "app/web/test_hook.h"
 #include "engine/core/jobs.h"
@@ -42,6 +45,7 @@ void frame() {
         lastFrameAt = now;
         const bool running = session->step(static_cast<float>(std::min(elapsed, kMaxFrameTime)));
         app::web::frameDone(emscripten_get_now() - now, elapsed * 1000.0);
+        app::web::lifecycleAfterFrame(*session);
         if (!running) endRun();
     } catch (const std::exception& e) {
         engine::LogError(std::string("internal error: ") + e.what());
@@ -57,10 +61,12 @@ void startSession() {
         return;
     }
     session = std::move(started.session);
-    app::web::followPageVisibility();
+    session->host().setStorageBehind([] { return app::web::browserStorageUnsaved(); });
+    app::web::keepPreferencesInBrowserStorage(session->prefs(), std::string(kDataFolder) + "/prefs.json");
     app::web::installTestHook(*session);
     // 0 frames a second: the browser's own display refresh drives the frames.
     emscripten_set_main_loop(frame, 0, /*simulate_infinite_loop=*/0);
+    app::web::followPageLifecycle(*session);
 }
 
 }  // namespace

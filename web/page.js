@@ -35,6 +35,11 @@
       if (m) showProgress(Number(m[1]) / Number(m[2]), "Loading…");
       else if (text) showProgress(0.95, "Starting…");
     },
+    // The browser's storage cannot keep progress (missing, refused, failing): said once.
+    onStorageProblem: (why) => {
+      console.warn("velmora: " + why);
+      showNotice("Progress can't be saved in this browser");
+    },
     onFirstFrame: () => {
       firstFrame = performance.now();
       showProgress(1);
@@ -42,6 +47,21 @@
       firstFrameWaiters.splice(0).forEach((resolve) => resolve(firstFrame));
     },
   };
+
+  // A notice over the game, once: gone after a while or at a touch.
+  const notice = document.getElementById("notice");
+  let noticeTimer = null;
+  const hideNotice = () => {
+    notice.classList.remove("shown");
+    clearTimeout(noticeTimer);
+  };
+  const showNotice = (text) => {
+    notice.textContent = text;
+    notice.classList.add("shown");
+    clearTimeout(noticeTimer);
+    noticeTimer = setTimeout(hideNotice, 8000);
+  };
+  notice.addEventListener("pointerdown", hideNotice);
 
   // The logical 1280 x 720 picture, letterboxed in the canvas as the game draws it.
   const kWidth = 1280, kHeight = 720;
@@ -102,12 +122,55 @@
     frameTimes: () => call("velmora_test_frame_times"),
     audio: () => call("velmora_test_audio"),
     turnNoticeShown: () => getComputedStyle(document.getElementById("turn")).display !== "none",
+    // The storage notice's text while it is up, else null.
+    notice: () => (notice.classList.contains("shown") ? notice.textContent : null),
+    // Milliseconds from each change of a saved file to its write's completion.
+    storageWrites: () => (window.Module.velmoraStorage ? window.Module.velmoraStorage.times.slice() : []),
+    // The update notice's restart button on the page, or null while it is not up.
+    updateButton: () => {
+      if (!update.classList.contains("shown")) return null;
+      const r = update.querySelector("button").getBoundingClientRect();
+      return { x: r.left, y: r.top, w: r.width, h: r.height };
+    },
   };
 
   // Offline play and home-screen install: the service worker keeps every file of the site.
-  if ("serviceWorker" in navigator && window.isSecureContext) {
-    window.addEventListener("load", () => {
-      navigator.serviceWorker.register("sw.js").catch((e) => console.warn("velmora: no offline copy: " + e));
-    });
-  }
+  // A new version waits while this page runs the old one (see sw.js); it is taken at once
+  // when it was already waiting as the page opened (the next start), else offered on the
+  // home screen or the map, never mid-level.
+  const update = document.getElementById("update");
+  const kSafeScenes = [0, 1];  // home, level map
+  let waiting = null;
+  const take = (worker) => {
+    navigator.serviceWorker.addEventListener("controllerchange", () => location.reload());
+    worker.postMessage("take-update");
+  };
+  const offerAtASafeMoment = () => {
+    const M = window.Module;
+    const scene = M && M._velmora_active_scene ? M._velmora_active_scene() : -1;
+    update.classList.toggle("shown", kSafeScenes.includes(scene));
+  };
+  update.querySelector("button").addEventListener("click", () => {
+    update.classList.remove("shown");
+    if (waiting) take(waiting);
+  });
+  if ("serviceWorker" in navigator && window.isSecureContext) window.addEventListener("load", () => {
+    navigator.serviceWorker.register("sw.js").then((registration) => {
+      const ready = (worker) => {
+        if (!navigator.serviceWorker.controller) return;  // the first version: nothing to replace
+        if (firstFrame === null) return take(worker);      // nothing played yet: the next start
+        waiting = worker;
+        offerAtASafeMoment();
+        setInterval(offerAtASafeMoment, 500);
+      };
+      if (registration.waiting) ready(registration.waiting);
+      registration.addEventListener("updatefound", () => {
+        const worker = registration.installing;
+        if (!worker) return;
+        worker.addEventListener("statechange", () => {
+          if (worker.state === "installed") ready(worker);
+        });
+      });
+    }).catch((e) => console.warn("velmora: no offline copy: " + e));
+  });
 })();

@@ -20,7 +20,7 @@ target_link_options(velmora PRIVATE
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8,FS
   # SDL2's audio and timers call these emscripten helpers from its own JavaScript.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/sdl_js_helpers.json
-  -lidbfs.js
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/browser_storage.js"
   "SHELL:--preload-file ${VELMORA_WEB_FONT}@/content/fonts/DejaVuSans-Bold.ttf")
 # What the game reads (not the levels' stored solutions, which only the tests replay).
 # The packed files are inputs of the link: a changed level relinks.
@@ -31,4 +31,5 @@ foreach(f ${web_content_files})
   target_link_options(velmora PRIVATE "SHELL:--preload-file ${f}@/content/${name}")
 endforeach()
 target_link_options(velmora PRIVATE "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content/levels@/content/levels")
-set_property(TARGET velmora APPEND PROPERTY LINK_DEPENDS ${web_content_files} ${web_level_files} ${VELMORA_WEB_FONT})
+set_property(TARGET velmora APPEND PROPERTY LINK_DEPENDS ${web_content_files} ${web_level_files} ${VELMORA_WEB_FONT}
+  ${CMAKE_SOURCE_DIR}/web/browser_storage.js)

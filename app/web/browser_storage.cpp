@@ -2,73 +2,87 @@
 
 #include <emscripten.h>
 
+#include <map>
 #include <string>
 #include <utility>
 
 #include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
 
+// web/browser_storage.js
+extern "C" {
+void velmora_storage_open(const char* folder);
+void velmora_storage_merge_file(const char* name);
+void velmora_storage_file_changed(const char* path);
+void velmora_storage_closing(int closing);
+int velmora_storage_unsaved();
+void velmora_storage_keep();
+}
+
 namespace app::web {
 namespace {
 
-std::function<void()>& onReady() {
-    static std::function<void()> ready;
-    return ready;
+struct Storage {
+    std::function<void()> ready;
+    std::map<std::string, FileMerge, std::less<>> merges;
+    std::string merged;  // the last merge's text, handed to the page
+};
+
+Storage& storage() {
+    static Storage s;
+    return s;
 }
-
-// The JavaScript side: IDBFS is emscripten's IndexedDB-backed file system. Errors are
-// handed back as text so the game's log names them.
-EM_JS(void, velmora_mount_idbfs, (const char* folder), {
-    const path = UTF8ToString(folder);
-    try {
-        FS.mkdir(path);
-    } catch (e) {
-    }
-    FS.mount(IDBFS, {}, path);
-    FS.syncfs(true, function(err) {
-        const text = err ? String(err.message || err) : "";
-        const bytes = lengthBytesUTF8(text) + 1;
-        const at = _malloc(bytes);
-        stringToUTF8(text, at, bytes);
-        _velmora_storage_ready(at);
-        _free(at);
-    });
-});
-
-EM_JS(void, velmora_sync_idbfs, (), {
-    const state = Module.velmoraSync || (Module.velmoraSync = {busy: false, again: false});
-    if (state.busy) {
-        state.again = true;
-        return;
-    }
-    const run = function() {
-        state.busy = true;
-        state.again = false;
-        FS.syncfs(false, function(err) {
-            state.busy = false;
-            if (err) console.error("velmora: saving to the browser's storage failed: " + (err.message || err));
-            if (state.again) run();
-            else if (Module.onStorageSynced) Module.onStorageSynced();
-        });
-    };
-    run();
-});
 
 }  // namespace
 
 void mountPersistentFolder(const char* folder, std::function<void()> ready) {
-    onReady() = std::move(ready);
-    engine::setStateFileListener([](const std::filesystem::path&) { syncToBrowserStorage(); });
-    velmora_mount_idbfs(folder);
+    storage().ready = std::move(ready);
+    engine::setStateFileListener([](const std::filesystem::path& path) { velmora_storage_file_changed(path.c_str()); });
+    velmora_storage_open(folder);
 }
 
-void syncToBrowserStorage() { velmora_sync_idbfs(); }
+bool browserStorageUnsaved() { return velmora_storage_unsaved() != 0; }
+
+void setPageClosing(bool closing) { velmora_storage_closing(closing ? 1 : 0); }
+
+void mergeFile(const std::string& name, FileMerge merge) {
+    storage().merges[name] = std::move(merge);
+    velmora_storage_merge_file(name.c_str());
+}
+
+void keepStorage() { velmora_storage_keep(); }
 
 }  // namespace app::web
 
-extern "C" EMSCRIPTEN_KEEPALIVE void velmora_storage_ready(const char* error) {
-    if (error && *error)
-        engine::LogError(std::string("the browser's storage could not be read (") + error +
-                         "): progress starts from defaults and may not be kept");
-    if (auto ready = std::move(app::web::onReady())) ready();
+using app::web::storage;
+
+extern "C" EMSCRIPTEN_KEEPALIVE void velmora_storage_ready(const char* problem) {
+    if (problem && *problem)
+        engine::LogError(std::string(problem) + ": progress can't be kept in this browser, the game starts from defaults");
+    if (auto ready = std::move(storage().ready)) ready();
+}
+
+// nullptr: store the file as it is.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* velmora_storage_merge(const char* name, const char* theirs) {
+    auto it = storage().merges.find(std::string_view(name ? name : ""));
+    if (it == storage().merges.end() || !it->second.merge) return nullptr;
+    std::optional<std::string> text =
+        it->second.merge(theirs ? std::optional<std::string_view>(theirs) : std::nullopt);
+    if (!text) return nullptr;
+    storage().merged = std::move(*text);
+    return storage().merged.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void velmora_storage_stored(const char* name) {
+    auto it = storage().merges.find(std::string_view(name ? name : ""));
+    if (it != storage().merges.end() && it->second.stored) it->second.stored();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void velmora_storage_failed(const char* text) {
+    engine::LogError(std::string(text ? text : "saving to the browser's storage failed") +
+                     "; the game keeps playing and tries again every few seconds");
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void velmora_storage_works_again() {
+    engine::Log("saving to the browser's storage works again");
 }

@@ -115,3 +115,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* velmora_test_audio() {
     h.audio = out.dump();
     return h.audio.c_str();
 }
+
+// The build index of the scene on screen (-1 before the game has started): the page
+// offers a new version only on the home screen and the map.
+extern "C" EMSCRIPTEN_KEEPALIVE int velmora_active_scene() {
+    auto& h = hook();
+    return h.session ? h.session->engine().activeSceneIndex() : -1;
+}

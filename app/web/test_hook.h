@@ -14,6 +14,7 @@
 //   velmora_test_audio()        {"device": bool, "voices": n, "framesMixed": n}: whether the
 //                               sound device opened, the mixer's voices playing and
 //                               the stereo frames it has handed to the browser
+//   velmora_active_scene()      the build index of the scene on screen, -1 before the start
 // Each returns text that stays valid until the next call of the same function.
 #include "app/run_session.h"
 

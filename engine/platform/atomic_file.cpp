@@ -231,6 +231,7 @@ std::string keepBrokenFileAside(const std::filesystem::path& path) {
     fs::rename(path, target, ec);
     if (ec) return "could not keep it aside (" + ec.message() + ")";
     changed(path);
+    changed(target);
     return "kept it as " + target.filename().string();
 }
 

@@ -59,7 +59,7 @@ void removeLeftoverTempFiles(const std::filesystem::path& path);
 std::string keepBrokenFileAside(const std::filesystem::path& path);
 
 // Called with the path after every file that replaceFileAtomically or keepBrokenFileAside
-// changed. The browser build copies its file system to the browser's own storage then,
+// changed (for a file kept aside: its old path, now gone, then its new one). The browser build copies its file system to the browser's own storage then,
 // because nothing written there outlives the page until it does. One listener for the
 // process; none by default.
 void setStateFileListener(std::function<void(const std::filesystem::path&)> listener);
