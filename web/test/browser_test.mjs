@@ -125,8 +125,8 @@ async function untilAudio(page, wanted) {
 }
 const framesRun = async (page) => (await page.evaluate(() => window.velmora.frameTimes())).frames;
 
-async function phonePage(context, viewport = kPhone) {
-  const page = await context.newPage();
+async function phonePage(context, viewport = kPhone, newPageOptions = undefined) {
+  const page = await context.newPage(newPageOptions);
   page.consoleLines = [];
   page.on("console", (m) => page.consoleLines.push(`${m.type()}: ${m.text()}`));
   page.on("pageerror", (e) => page.consoleLines.push(`pageerror: ${e.message}`));
@@ -654,6 +654,61 @@ async function closedTabTrials({ browser, origin }) {
   });
 }
 
+// Two tabs on one save: tab B, opened first, buys a ball while tab A clears level 2;
+// both keep what they did (the clear, its stars and coins, the ball, its price).
+async function twoTabTrials({ browser, origin }) {
+  const count = trials || 20;
+  await step(`two tabs on one save keep every clear and every purchase (${count} trials)`, async () => {
+    const context = await browser.createBrowserContext();
+    try {
+      const fixture = await fixturePage(context, origin);
+      // A gift time from a collected gift, so that neither tab is offered one.
+      const first = await phonePage(context, kSmallPhone);
+      await openGame(first, origin);
+      await until(first, "the daily gift", (s) => s.shown.includes("CollectReward"));
+      await tap(first, "CollectReward");
+      const giftTime = (await until(first, "the gift collected", (s) => !!s.prefs.QUARN_NEXT_DAILY_REWARD_TIME)).prefs.QUARN_NEXT_DAILY_REWARD_TIME;
+      await first.close();
+      const start = { levelReached: 2, star1: 3, coins: 110, QUARN_NEXT_DAILY_REWARD_TIME: giftTime };
+      const { dx, dy } = storedShot(2);
+      const lost = [];
+      let kept = 0;
+      for (let i = 0; i < count; i++) {
+        await putRecord(fixture, "prefs.json", prefsText(start));
+        // Each tab in a window of its own: both are shown, both run.
+        const b = await phonePage(context, kSmallPhone, { type: "window" });
+        await openGame(b, origin);
+        await until(b, "tab B's home screen", (s) => s.scene === 0 && s.shown.includes("Onstore") && !s.shown.includes("CollectReward"));
+        await tap(b, "Onstore");
+        await until(b, "the store", (s) => s.shown.includes("2"));
+        const a = await phonePage(context, kSmallPhone, { type: "window" });
+        await openGame(a, origin);
+        await openMap(a, 2);
+        await startLevel(a, 2);
+        await pull(a, dx, dy);
+        // Half the trials buy during the flight, half right as the clear is written.
+        if (i % 2 === 1) await until(a, "the clear", (s) => s.prefs.levelReached === 3, 60000);
+        await tap(b, "2");
+        await until(b, "the ball bought", (s) => s.prefs.ball2 === "isAvailable");
+        await until(a, "the clear and its stars", (s) => s.prefs.star2 === 3 && s.shown.includes("LevelComplete"), 60000);
+        await sleep(400);
+        await keepWriteTimes(a);
+        await keepWriteTimes(b);
+        await a.close();
+        await b.close();
+        const stored = await storedPrefs(fixture);
+        if (stored && stored.levelReached === 3 && stored.star2 === 3 && stored.ball2 === "isAvailable" && stored.coins === 20) kept++;
+        else lost.push(`trial ${i + 1}: ${JSON.stringify(stored)}`);
+      }
+      results.figures.twoTabTrials = { kept, of: count };
+      console.log(`      kept ${kept}/${count}`);
+      check(kept === count, `lost: ${lost.join("; ")}`);
+    } finally {
+      await context.close();
+    }
+  });
+}
+
 // A new version reaches a returning player on an ordinary static host.
 async function updateSteps({ browser }) {
   const day = 24 * 3600 * 1000;
@@ -848,6 +903,7 @@ const groups = [
   ["session", sessionSteps],
   ["storage", storageSteps],
   ["closed-tab", closedTabTrials],
+  ["two-tabs", twoTabTrials],
   ["update", updateSteps],
   ["no-webgl", noWebGlSteps],
   ["firefox", firefoxSteps],
