@@ -42,6 +42,7 @@
     },
     onFirstFrame: () => {
       firstFrame = performance.now();
+      if (notice.classList.contains("shown")) noticeTimer = setTimeout(hideNotice, kNoticeMs);
       showProgress(1);
       loading.classList.add("done");
       firstFrameWaiters.splice(0).forEach((resolve) => resolve(firstFrame));
@@ -55,11 +56,13 @@
     notice.classList.remove("shown");
     clearTimeout(noticeTimer);
   };
+  // Up for 8 s of the game (counted from its first frame: the notice may come while it loads).
+  const kNoticeMs = 8000;
   const showNotice = (text) => {
     notice.textContent = text;
     notice.classList.add("shown");
     clearTimeout(noticeTimer);
-    noticeTimer = setTimeout(hideNotice, 8000);
+    if (firstFrame !== null) noticeTimer = setTimeout(hideNotice, kNoticeMs);
   };
   notice.addEventListener("pointerdown", hideNotice);
 
