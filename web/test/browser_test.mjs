@@ -674,6 +674,7 @@ async function twoTabTrials({ browser, origin }) {
       const lost = [];
       let kept = 0;
       for (let i = 0; i < count; i++) {
+        const began = Date.now();
         await putRecord(fixture, "prefs.json", prefsText(start));
         // Each tab in a window of its own: both are shown, both run.
         const b = await phonePage(context, kSmallPhone, { type: "window" });
@@ -697,8 +698,10 @@ async function twoTabTrials({ browser, origin }) {
         await a.close();
         await b.close();
         const stored = await storedPrefs(fixture);
-        if (stored && stored.levelReached === 3 && stored.star2 === 3 && stored.ball2 === "isAvailable" && stored.coins === 20) kept++;
+        const ok = stored && stored.levelReached === 3 && stored.star2 === 3 && stored.ball2 === "isAvailable" && stored.coins === 20;
+        if (ok) kept++;
         else lost.push(`trial ${i + 1}: ${JSON.stringify(stored)}`);
+        console.log(`      trial ${i + 1}: ${ok ? "kept" : "LOST"} (${((Date.now() - began) / 1000).toFixed(1)} s)`);
       }
       results.figures.twoTabTrials = { kept, of: count };
       console.log(`      kept ${kept}/${count}`);
