@@ -222,8 +222,8 @@ void Skull::ResetPosition() {
     if (circleCol2D) circleCol2D->setTrigger(true);
     // Ready for the next pull; every reset after the first counts the ball off.
     isResetting = isPressed = isBallThrown = false;
-    // Back by another way (the border) while a spent ball faded: the fade ends here.
-    if (spentFade_) spentFade_ = isalpha = false;
+    // Back by another way (the border) while the ball faded: the fade ends here.
+    spentFade_ = isalpha = false;
     if (gameJustStart)
         gameJustStart = false;
     else
@@ -264,14 +264,21 @@ void Skull::ResetLineRenderer() {
     }
 }
 
+// A settle belongs to the throw it started in. When the ball came back another way
+// meanwhile (the border sends it straight to the sling), that throw's ball has been
+// counted already: the settle ends without fading the ball in the sling and without a
+// second reset, which would count a second ball for one throw.
 engine::Routine Skull::WaitBeforeReset() {
+    const int throwNumber = throws_;
     co_await engine::WaitForSeconds{1};
-    StartCoroutine(Waitvalue());
+    if (!isBallThrown || throws_ != throwNumber) co_return;
+    StartCoroutine(Waitvalue(throwNumber));
 }
 
-engine::Routine Skull::Waitvalue() {
+engine::Routine Skull::Waitvalue(int throwNumber) {
     isalpha = true;
     co_await engine::WaitForSeconds{0.3f};
+    if (!isBallThrown || throws_ != throwNumber) co_return;
     isalpha = false;
     ResetPosition();
     ResetLineRenderer();

@@ -85,7 +85,7 @@ public:
     // (to − from) × magMultiplier: the pull from the ball back to the rest point.
     engine::Vec2 GetForceFrom(engine::Vec3 from, engine::Vec3 to) const;
     engine::Routine WaitBeforeReset();
-    engine::Routine Waitvalue();
+    engine::Routine Waitvalue(int throwNumber);
     engine::Routine FadeSpent(int throwNumber);
 
     // The ball has nothing left to do: nothing it can still reach lies ahead of it.

@@ -84,6 +84,43 @@ TEST_F(SkullContactTest, TheBorderSendsTheBallBackUnlessTheResetIsRefusedAndRese
     }
 }
 
+// A ball that came to rest starts its settle; if the border sends it back before the
+// settle ends, the throw's ball is counted once, the ball is not faded in the sling, and
+// a new throw made meanwhile is not cut short by the old settle.
+TEST_F(SkullContactTest, TheBorderDuringASettleCountsTheBallOnceAndEndsTheSettle) {
+    struct Case {
+        const char* name;
+        bool throwAgain;
+    };
+    for (const Case& c : {Case{"back in the sling", false}, Case{"thrown again at once", true}}) {
+        start();
+        press(kRest.xy());
+        drag({-7, 0.5f});
+        release();
+        body->setGravityScale(0);
+        body->setVelocity({0, 0});
+        engine_.runFrames(1);
+        ASSERT_TRUE(skull->isResetting) << c.name << ": at rest, the settle has begun";
+        engine_.runFrames(30);
+        touch(thing("OutOfMapRight", "OutOfMap"));
+        ASSERT_EQ(gc->lifeTotal, 2) << c.name << ": the border counted the ball";
+        if (c.throwAgain) {
+            press(kRest.xy());
+            drag({-7, 0.5f});
+            release();
+            body->setVelocity({0.5f, 0});  // drifting slowly on screen: still in flight
+        }
+        engine_.runFrames(120);  // past the old settle's 1.3 s
+        EXPECT_EQ(gc->lifeTotal, 2) << c.name << ": one ball for one throw";
+        EXPECT_EQ(skull->isBallThrown, c.throwAgain) << c.name;
+        EXPECT_FALSE(skull->isalpha) << c.name;
+        if (!c.throwAgain) {
+            EXPECT_EQ(skull->transform().position(), kRest) << c.name;
+            EXPECT_EQ(ballSprite->color().a, 1.f) << c.name << ": not faded in the sling";
+        }
+    }
+}
+
 TEST_F(SkullContactTest, HitsOnBottlesOnBreakersAreCountedPerContact) {
     engine::GameObject* b = thing("B1", "Bottle");
     touch(b);
