@@ -192,6 +192,30 @@ void operator delete[](void* p, size_t) noexcept { __libc_free(p); }
 void operator delete(void* p, std::align_val_t) noexcept { __libc_free(p); }
 void operator delete(void* p, size_t, std::align_val_t) noexcept { __libc_free(p); }
 
+namespace {
+
+// A turned copy, in int or float rectangles: what it draws goes into the frame's hash,
+// its pixels into the frame's fill (a turned rectangle's area, at most the target).
+template <class Rect, class Point>
+void turnedCopy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const Rect* dst, double angle,
+                const Point* centre, SDL_RendererFlip flip, const char* what) {
+    if (Frame* f = current()) {
+        mix(f->hash, &t, sizeof t);
+        mixTextureState(t, f->hash);
+        if (src) mix(f->hash, src, sizeof *src);
+        mix(f->hash, &angle, sizeof angle);
+        if (centre) mix(f->hash, centre, sizeof *centre);
+        mix(f->hash, &flip, sizeof flip);
+    }
+    Rect d{0, 0, 0, 0};
+    if (dst) d = *dst;
+    double tw, th, sx, sy;
+    targetSize(r, tw, th, sx, sy);
+    drawCall(&d, sizeof d, dst ? std::min(double(d.w) * d.h * sx * sy, tw * th) : tw * th, 1, what);
+}
+
+}  // namespace
+
 extern "C" {
 
 // --- frames --------------------------------------------------------------------------------
@@ -268,19 +292,7 @@ int SDL_RenderCopyEx(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const
                      const SDL_Point* centre, SDL_RendererFlip flip) {
     static auto next = real<int (*)(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_Rect*, double,
                                     const SDL_Point*, SDL_RendererFlip)>("SDL_RenderCopyEx");
-    if (Frame* f = current()) {
-        mix(f->hash, &t, sizeof t);
-        mixTextureState(t, f->hash);
-        if (src) mix(f->hash, src, sizeof *src);
-        mix(f->hash, &angle, sizeof angle);
-        if (centre) mix(f->hash, centre, sizeof *centre);
-        mix(f->hash, &flip, sizeof flip);
-    }
-    SDL_Rect d{0, 0, 0, 0};
-    if (dst) d = *dst;
-    double tw, th, sx, sy;
-    targetSize(r, tw, th, sx, sy);
-    drawCall(&d, sizeof d, dst ? std::min(double(d.w) * d.h * sx * sy, tw * th) : tw * th, 1, "copyEx");
+    turnedCopy(r, t, src, dst, angle, centre, flip, "copyEx");
     return next(r, t, src, dst, angle, centre, flip);
 }
 
@@ -288,19 +300,7 @@ int SDL_RenderCopyExF(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, cons
                       const SDL_FPoint* centre, SDL_RendererFlip flip) {
     static auto next = real<int (*)(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_FRect*, double,
                                     const SDL_FPoint*, SDL_RendererFlip)>("SDL_RenderCopyExF");
-    if (Frame* f = current()) {
-        mix(f->hash, &t, sizeof t);
-        mixTextureState(t, f->hash);
-        if (src) mix(f->hash, src, sizeof *src);
-        mix(f->hash, &angle, sizeof angle);
-        if (centre) mix(f->hash, centre, sizeof *centre);
-        mix(f->hash, &flip, sizeof flip);
-    }
-    SDL_FRect d{0, 0, 0, 0};
-    if (dst) d = *dst;
-    double tw, th, sx, sy;
-    targetSize(r, tw, th, sx, sy);
-    drawCall(&d, sizeof d, dst ? std::min(double(d.w) * d.h * sx * sy, tw * th) : tw * th, 1, "copyExF");
+    turnedCopy(r, t, src, dst, angle, centre, flip, "copyExF");
     return next(r, t, src, dst, angle, centre, flip);
 }
 
